@@ -1,0 +1,13 @@
+// The lesson program: one window, started at once into the initial screen.
+#include "commands/form1.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::installFontSubstitutes();
+    commands::Form1 form;
+    form.window().show();
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+// A drawing surface: a kept image with the drawing settings of a picture box.
+#pragma once
+
+#include "platform/colors.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FillStyle : int { Solid = 0, Transparent = 1 };
+
+// All coordinates are logical pixels (origin top-left, y down). The image is kept at
+// devicePixelRatio() device pixels per logical pixel; every operation, fill seeds included,
+// goes through toDevice(), so callers never see the ratio.
+class Surface {
+public:
+    Surface(int width, int height, Rgb backColor, double devicePixelRatio = 1.0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double devicePixelRatio() const { return dpr_; }
+    // Reallocates the image at the new ratio and clears it.
+    void setDevicePixelRatio(double dpr);
+
+    Rgb backColor() const { return back_; }
+    Rgb foreColor() const { return fore_; }
+    void setForeColor(Rgb c) { fore_ = c; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w; }
+    Rgb fillColor() const { return fillColor_; }
+    void setFillColor(Rgb c) { fillColor_ = c; }
+    FillStyle fillStyle() const { return fillStyle_; }
+    void setFillStyle(FillStyle s) { fillStyle_ = s; }
+    double fontSize() const { return fontSize_; }
+    void setFontSize(double points) { fontSize_ = points; }
+    // Family and weight of printed text; its size is fontSize().
+    void setFont(const std::string& family, bool bold, double points);
+    double currentX() const { return curX_; }
+    double currentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+
+    // Cls: the whole image in the back colour, current point (0, 0).
+    void cls();
+    // Line from (x1, y1) to (x2, y2); the current point ends at the end point.
+    void line(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
+    // Line from (x1, y1) to (x1 + dx, y1 + dy).
+    void lineBy(double x1, double y1, double dx, double dy, std::optional<Rgb> color = {});
+    // Line from the current point to (x2, y2).
+    void lineTo(double x2, double y2, std::optional<Rgb> color = {});
+    // Arc counter-clockwise as seen on screen from start to end (radians from the +x axis),
+    // in the fore colour at the pen width; never filled.
+    void circleArc(double cx, double cy, double r, float start, float end);
+    // The glyphs of a UTF-8 text, top-left at the current point, in the fore colour.
+    void print(std::string_view utf8);
+    // From the seed, paints with the fill colour every 4-connected pixel whose colour is not
+    // the border colour; nothing while the fill style is transparent.
+    void floodFillBorder(double x, double y, Rgb border);
+
+    // Colour of a logical pixel (its top-left device pixel).
+    Rgb pixel(int x, int y) const;
+    const QImage& image() const { return image_; }
+    QPoint toDevice(double x, double y) const;
+
+    // Called after every change of the image, so a widget can repaint.
+    std::function<void()> changed;
+
+private:
+    void notify();
+    QFont printFont() const;
+
+    int width_, height_;
+    double dpr_;
+    QImage image_;
+    Rgb back_;
+    Rgb fore_ = 0x000000;
+    int drawWidth_ = 1;
+    Rgb fillColor_ = 0x000000;
+    FillStyle fillStyle_ = FillStyle::Transparent;
+    std::string fontFamily_;
+    bool fontBold_ = false;
+    double fontSize_ = 8;
+    double curX_ = 0, curY_ = 0;
+};
+
+// Pixel size of a font given in points, at the design's 96 dots per inch.
+int pointsToPixels(double points);
+
+} // namespace platform
