@@ -8,7 +8,7 @@
 namespace commands {
 
 class Form1 {
-public:
+  public:
     // Builds the window from its design and runs the load handler; the window is not shown.
     Form1();
 
@@ -40,7 +40,7 @@ public:
     void check4Click(); // distance marker
     void endClick();    // 終了
 
-private:
+  private:
     void bindHandlers();
 
     platform::Form1Window window_;

@@ -1,4 +1,4 @@
-// Start-up data and the full reset of the lesson record.
+// Start-up data of the lesson record: the quarter disc's areas and the frame's corners.
 #include "model/lesson_state.h"
 
 namespace model {
@@ -8,17 +8,13 @@ void fillDiscTable(LessonState& s) {
         s.discTable[j] = fromTenths(discTableTenths[j]);
 }
 
-void resetLesson(LessonState& s) {
-    s.dragKind = PieceKind::Empty;
-    s.cells.fill(PieceKind::Empty);
+void setCorners(LessonState& s) {
     s.ax = 310, s.ay = 180;
     s.bx = 310, s.by = 270;
     s.cx = 580, s.cy = 270;
     s.dx = 580, s.dy = 180;
     s.px = gateX;
     s.py = 270;
-    s.penX = 35;
-    s.penY = 465;
 }
 
 } // namespace model

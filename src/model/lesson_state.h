@@ -13,15 +13,19 @@ enum class PieceKind : int { Empty = 0, QuarterDisc = 1, Triangle = 2, HalfSquar
 using Area = std::int32_t;
 constexpr Area areaUnitsPerCm2 = 40;
 
-constexpr double toCm2(Area a) { return static_cast<double>(a) / areaUnitsPerCm2; }
-constexpr Area fromTenths(int tenths) { return tenths * (areaUnitsPerCm2 / 10); }
+constexpr double toCm2(Area a) {
+    return static_cast<double>(a) / areaUnitsPerCm2;
+}
+constexpr Area fromTenths(int tenths) {
+    return tenths * (areaUnitsPerCm2 / 10);
+}
 
 // Area of the quarter disc that has passed the gate after j half-centimetre steps, in tenths.
 constexpr std::array<int, 11> discTableTenths = {0, 8, 21, 38, 57, 78, 100, 124, 148, 173, 198};
 
-constexpr int gateX = 310;     // x of the gate AB, and of P at B
-constexpr int endX = 40;       // x of P after thirty steps
-constexpr int stepPx = 9;      // one step, 0.5 cm
+constexpr int gateX = 310; // x of the gate AB, and of P at B
+constexpr int endX = 40;   // x of P after thirty steps
+constexpr int stepPx = 9;  // one step, 0.5 cm
 constexpr int pxPerCm = 18;
 constexpr int cellPx = 90;
 constexpr int stepsPerCell = 10;
@@ -54,6 +58,7 @@ struct LessonState {
 };
 
 void fillDiscTable(LessonState& s);
-void resetLesson(LessonState& s);
+// The frame's fixed corners and P at B.
+void setCorners(LessonState& s);
 
 } // namespace model

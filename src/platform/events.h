@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class QEventLoop;
 
@@ -15,19 +16,20 @@ std::int64_t tickCount();
 
 // A wait between steps that blocks on the event queue and serves each event as it comes.
 class Pause {
-public:
+  public:
     // Waits about ms milliseconds; ms <= 0 returns at once without serving events.
     // Returns early when interrupt() is called or once end() has been called.
     void waitMs(std::int64_t ms);
     // Cuts the wait in progress short, if any.
     void interrupt();
-    bool waiting() const { return loop_ != nullptr; }
+    bool waiting() const { return !loops_.empty(); }
     // From now on every wait returns at once; loops that wait look at ended() after each.
     void end();
     bool ended() const { return ended_; }
 
-private:
-    QEventLoop* loop_ = nullptr;
+  private:
+    std::vector<QEventLoop*> loops_; // nested waits, innermost last
+    bool interrupted_ = false;
     bool ended_ = false;
 };
 

@@ -1,0 +1,53 @@
+// 自動 and ストップ: repeat 出す with a pause read from 速度 until the end or a stop.
+#include "commands/form1.h"
+#include "model/numbers.h"
+
+#include <limits>
+
+namespace commands {
+
+std::int64_t Form1::pauseMs(const std::string& speedText) {
+    // Any speed, however typed, gives a pause within the signed 32-bit range.
+    return model::roundClamped(model::parseNumber(speedText) * 5, 0,
+                               std::numeric_limits<std::int32_t>::max());
+}
+
+void Form1::jidouClick() {
+    platform::Form1Window& w = window_;
+    if (running_)
+        return;
+    if (state_.px == model::endX)
+        showInitialScreen();
+    w.susumu.setEnabled(false);
+    w.modoru.setEnabled(false);
+    w.command1.setEnabled(false);
+    w.jidou.setEnabled(false);
+    w.tomeru.setEnabled(true);
+    running_ = true;
+    while (!pause_.ended()) {
+        if (state_.stopRequested == 1 || state_.px == model::endX)
+            break;
+        susumuClick();
+        pause_.waitMs(pauseMs(w.combo1.text()));
+    }
+    running_ = false;
+    if (pause_.ended())
+        return;
+    state_.stopRequested = 0;
+    w.susumu.setEnabled(true);
+    w.modoru.setEnabled(true);
+    w.command1.setEnabled(true);
+    w.tomeru.setEnabled(false);
+    w.jidou.setEnabled(true);
+}
+
+void Form1::tomeruClick() {
+    if (!running_)
+        return;
+    state_.stopRequested = 1;
+    window_.jidou.setEnabled(true);
+    // The run ends now, not when the pause in progress would have run out.
+    pause_.interrupt();
+}
+
+} // namespace commands
