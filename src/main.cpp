@@ -1,6 +1,7 @@
 // The lesson program: one window, started at once into the initial screen.
 #include "commands/form1.h"
 #include "platform/fonts.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
     commands::Form1 form;
+    platform::onTerminationSignal([&form] { form.endClick(); });
     form.window().show();
     return app.exec();
 }
