@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace model {
@@ -12,8 +11,11 @@ std::string numberText(double v) {
     if (v == 0)
         v = 0; // no "-0"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    std::string digits = buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    std::string digits(buf, end);
+    for (char& c : digits) // as printf's "%.15G", but never with the locale's decimal comma
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     const bool negative = digits[0] == '-';
     if (negative)
         digits.erase(0, 1);
