@@ -35,7 +35,9 @@ bool hasEntry(double x) {
     return std::isfinite(k) && k >= 0 && k < positionCount && k == std::floor(k);
 }
 
-int entryIndex(double x) { return hasEntry(x) ? static_cast<int>(2 * x) : -1; }
+int entryIndex(double x) {
+    return hasEntry(x) ? static_cast<int>(2 * x) : -1;
+}
 
 Area areaAt(const LessonState& s, double x) {
     const int k = entryIndex(x);

@@ -23,7 +23,9 @@ bool backwardStep(LessonState& s) {
     return true;
 }
 
-double distance(int px) { return static_cast<double>(gateX - px) / pxPerCm; }
+double distance(int px) {
+    return static_cast<double>(gateX - px) / pxPerCm;
+}
 
 std::string readoutText(int px) {
     std::string t = numberText(distance(px));
