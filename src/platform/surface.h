@@ -18,9 +18,13 @@ enum class FillStyle : int { Solid = 0, Transparent = 1 };
 
 // All coordinates are logical pixels (origin top-left, y down). The image is kept at
 // devicePixelRatio() device pixels per logical pixel; every operation, fill seeds included,
-// goes through toDevice(), so callers never see the ratio.
+// goes through toDevice(), so callers never see the ratio. Nothing is antialiased: every
+// pixel drawn has exactly the colour asked for.
 class Surface {
-public:
+  public:
+    // What pixel() gives for a point outside the image, like Point's -1.
+    static constexpr Rgb noPixel = 0xFFFFFFFF;
+
     Surface(int width, int height, Rgb backColor, double devicePixelRatio = 1.0);
 
     int width() const { return width_; }
@@ -49,32 +53,41 @@ public:
 
     // Cls: the whole image in the back colour, current point (0, 0).
     void cls();
-    // Line from (x1, y1) to (x2, y2); the current point ends at the end point.
+    // Line from (x1, y1) to (x2, y2); the current point ends at the end point. The pen is
+    // round, drawWidth() wide; a line and the same line reversed cover the same pixels.
     void line(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
     // Line from (x1, y1) to (x1 + dx, y1 + dy).
     void lineBy(double x1, double y1, double dx, double dy, std::optional<Rgb> color = {});
     // Line from the current point to (x2, y2).
     void lineTo(double x2, double y2, std::optional<Rgb> color = {});
     // Arc counter-clockwise as seen on screen from start to end (radians from the +x axis),
-    // in the fore colour at the pen width; never filled.
+    // in the fore colour at the pen width; never filled. Equal angles give the whole circle.
     void circleArc(double cx, double cy, double r, float start, float end);
-    // The glyphs of a UTF-8 text, top-left at the current point, in the fore colour.
+    // The glyphs of a UTF-8 text, top-left of its line box at the current point, in the
+    // fore colour; then the current point moves to the start of the next line (x = 0).
     void print(std::string_view utf8);
+    // Height of a printed line in logical pixels at the present font and size.
+    int lineHeight() const;
     // From the seed, paints with the fill colour every 4-connected pixel whose colour is not
-    // the border colour; nothing while the fill style is transparent.
+    // the border colour; nothing while the fill style is transparent, nothing from a seed on
+    // the border or outside the image.
     void floodFillBorder(double x, double y, Rgb border);
 
-    // Colour of a logical pixel (its top-left device pixel).
+    // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
     Rgb pixel(int x, int y) const;
+    // The device pixels, tagged with devicePixelRatio() so that drawing it at a point
+    // covers width() × height() logical pixels.
     const QImage& image() const { return image_; }
     QPoint toDevice(double x, double y) const;
 
     // Called after every change of the image, so a widget can repaint.
     std::function<void()> changed;
 
-private:
+  private:
     void notify();
-    QFont printFont() const;
+    QFont printFont(double scale) const;
+    int penDiameter() const;
+    void stroke(QPoint a, QPoint b, Rgb c);
 
     int width_, height_;
     double dpr_;
