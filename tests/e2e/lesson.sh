@@ -34,7 +34,7 @@ start_xvfb() {
 start_app() {
     QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
-    win=$(timeout 20 xdotool search --sync --name Tolvane | head -1) || fail "no window"
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name 'by Tolvane' | head -1) || fail "no window"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     win_x=$X win_y=$Y
     sleep 0.5

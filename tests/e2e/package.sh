@@ -17,7 +17,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in cpack dpkg-deb desktop-file-validate identify Xvfb xdotool; do
+for tool in cpack dpkg-deb desktop-file-validate identify Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || fail "$tool is missing (see test_packages in scripts/lib.sh)"
 done
 
@@ -108,6 +108,7 @@ run_installed() {
     # Qt's hidden helper windows are named after the binary too, "tolvane" in lower case.
     win=$(timeout 20 xdotool search --sync --onlyvisible --name 'by Tolvane' | head -1) ||
         { cat "$work/app.log" >&2; fail "no window of the installed program"; }
+    xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "window without its icon"
     "$wm_close" "$win"
     local rc=0
     for _ in $(seq 100); do
