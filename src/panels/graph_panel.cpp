@@ -1,0 +1,112 @@
+// The graph panel gamen: the frame of grid, axes and scale, and one segment of y(x) per step.
+#include "panels/graph_panel.h"
+
+#include "model/area_table.h"
+#include "model/numbers.h"
+#include "platform/colors.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace panels {
+namespace {
+
+constexpr platform::Rgb gridColor = platform::qbColor(2);
+constexpr platform::Rgb textColor = platform::qbColor(0);
+constexpr platform::Rgb lineColor = platform::qbColor(9);
+constexpr platform::Rgb eraseColor = platform::vbColor(0x00C0FFFF); // the panel's back colour
+
+constexpr int frameWidth = 1;
+constexpr int plotWidth = 3;
+
+constexpr int originX = 35;
+constexpr int originY = 465;
+constexpr int pxPerCm = 21;           // one grid square across, 1 cm
+constexpr double pxPerCm2 = 21.0 / 4; // one grid square up, 4 cm²
+constexpr int cm2PerSquare = 4;
+
+constexpr int horizontalLines = 22;
+constexpr int horizontalLength = 350;
+constexpr int verticalLines = 17;
+constexpr int verticalLength = 455;
+
+constexpr int xScaleCount = 15;
+constexpr int xScaleTop = 470;
+constexpr int xScaleLeft = 29;     // of the number under grid line 0
+constexpr int xScaleWideLeft = 26; // two-digit numbers
+constexpr int yScaleCount = 20;
+constexpr int yScaleRaise = 5;       // above its grid line
+constexpr int yScaleNarrowLeft = 20; // the one-digit numbers 4 and 8
+constexpr int yScaleLeft = 15;
+
+struct FixedText {
+    int left, top;
+    std::string_view text;
+};
+constexpr FixedText xUnitAndOrigin[] = {{362, xScaleTop, "(cm)"}, {25, xScaleTop, "0"}};
+// The raised "2" stands in the gap of the two blanks, so that the two read as cm².
+constexpr FixedText yUnit[] = {{2, 13, "(cm  )"}, {22, 10, "2"}};
+
+void printAt(platform::Surface& gamen, int left, int top, std::string_view text) {
+    gamen.setCurrentX(left);
+    gamen.setCurrentY(top);
+    gamen.print(text);
+}
+
+void drawGrid(platform::Surface& gamen) {
+    for (int i = 0; i < horizontalLines; ++i)
+        gamen.lineBy(originX, originY - pxPerCm * i, horizontalLength, 0, gridColor);
+    for (int i = 0; i < verticalLines; ++i)
+        gamen.lineBy(originX + pxPerCm * i, originY, 0, -verticalLength, gridColor);
+    // The axes are two pixels thick: one more line just below and just left of them.
+    gamen.lineBy(originX - 1, originY + 1, horizontalLength, 0, gridColor);
+    gamen.lineBy(originX - 1, originY, 0, -verticalLength, gridColor);
+}
+
+void printScale(platform::Surface& gamen) {
+    for (int i = 1; i <= xScaleCount; ++i)
+        printAt(gamen, (i >= 10 ? xScaleWideLeft : xScaleLeft) + pxPerCm * i, xScaleTop,
+                model::numberText(i));
+    for (const FixedText& f : xUnitAndOrigin)
+        printAt(gamen, f.left, f.top, f.text);
+    for (int i = 1; i <= yScaleCount; ++i)
+        printAt(gamen, i < 3 ? yScaleNarrowLeft : yScaleLeft, originY - yScaleRaise - pxPerCm * i,
+                model::numberText(cm2PerSquare * i));
+    for (const FixedText& f : yUnit)
+        printAt(gamen, f.left, f.top, f.text);
+}
+
+} // namespace
+
+void drawGraphFrame(platform::Surface& gamen, bool keep) {
+    gamen.setDrawWidth(frameWidth);
+    if (!keep)
+        gamen.cls();
+    drawGrid(gamen);
+    gamen.setForeColor(textColor);
+    printScale(gamen);
+}
+
+void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase) {
+    if (s.px == model::gateX)
+        return;
+    // The pupil may have typed into the readout: without a step's entry there is no segment.
+    const double x = model::parseNumber(w.text1.text());
+    const int k = model::entryIndex(x);
+    if (k < 1)
+        return;
+
+    platform::Surface& gamen = w.gamen->surface();
+    gamen.setDrawWidth(plotWidth);
+    gamen.setForeColor(erase ? eraseColor : lineColor);
+    const double sx = originX + pxPerCm * x;
+    const double sy = originY - model::toCm2(s.areaTable[k]) * pxPerCm2;
+    gamen.line(s.penX, s.penY, sx, sy);
+    s.penX = sx;
+    s.penY = static_cast<std::int16_t>(model::roundHalfEven(sy));
+    gamen.setDrawWidth(frameWidth);
+    w.kokuban->surface().setFillStyle(platform::FillStyle::Transparent);
+    drawGraphFrame(gamen, true);
+}
+
+} // namespace panels
