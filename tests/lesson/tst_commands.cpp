@@ -96,7 +96,7 @@ class TestCommands : public QObject {
         click(w().susumu);
         QCOMPARE(s().px, 301);
         QCOMPARE(w().text1.text(), std::string(" 0.5"));
-        QCOMPARE(s().areaTable[30], 100);
+        QCOMPARE(s().areaTable[30], 25 * 40);
         QCOMPARE(board().pixel(305, 250), white);
         QCOMPARE(board().pixel(330, 250), grey);
         QCOMPARE(board().pixel(295, 250), green);
@@ -334,9 +334,9 @@ class TestCommands : public QObject {
         dropInto(PieceKind::Square, 0);
         steps(6);
         toggle(w().check1);
-        QCOMPARE(board().pixel(256, 216), platform::Rgb(0x000000)); // over the piece
+        QCOMPARE(board().pixel(280, 216), platform::Rgb(0x000000)); // over the piece
         toggle(w().check1);
-        QCOMPARE(board().pixel(256, 216), white);
+        QCOMPARE(board().pixel(280, 216), white);
         QCOMPARE(board().pixel(40, 216), green);
     }
 
