@@ -16,7 +16,7 @@ namespace platform {
 
 // A graphical command button: its face colour fills the button.
 class Button {
-public:
+  public:
     Button(QWidget* parent, std::string_view caption, Rgb face, const QFont& font, QRect place);
     bool enabled() const;
     void setEnabled(bool e);
@@ -24,12 +24,12 @@ public:
     void onClick(std::function<void()> handler);
     QPushButton* widget() const { return w_; }
 
-private:
+  private:
     QPushButton* w_;
 };
 
 class CheckBox {
-public:
+  public:
     CheckBox(QWidget* parent, std::string_view caption, Rgb text, Rgb back, const QFont& font,
              QRect place, int value);
     int value() const;
@@ -40,29 +40,29 @@ public:
     void onClick(std::function<void()> handler);
     QCheckBox* widget() const { return w_; }
 
-private:
+  private:
     QCheckBox* w_;
 };
 
 class ComboBox {
-public:
+  public:
     ComboBox(QWidget* parent, const QFont& font, QRect place);
     std::string text() const;
     void setText(std::string_view t);
     QComboBox* widget() const { return w_; }
 
-private:
+  private:
     QComboBox* w_;
 };
 
 class TextBox {
-public:
+  public:
     TextBox(QWidget* parent, const QFont& font, QRect place);
     std::string text() const;
     void setText(std::string_view t);
     QLineEdit* widget() const { return w_; }
 
-private:
+  private:
     QLineEdit* w_;
 };
 

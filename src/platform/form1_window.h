@@ -14,7 +14,7 @@ namespace platform {
 
 class Form1Window : public QWidget {
     Q_OBJECT
-public:
+  public:
     Form1Window();
 
     // Outer size in twips; a window frame of 8 px left and right and 39 px top and bottom
@@ -28,46 +28,53 @@ public:
     std::function<void()> onClose;
 
     // Window-level controls.
-    QLabel* label6;  // title "関数の利用"
-    QLabel* label3;  // "速度"
-    Button command1; // 初期画面
-    CheckBox check1; // 方眼
-    Button end;      // 終了
-    PictureBox* kokuban;
-    Button jidou;   // 自動
-    Button tomeru;  // ストップ
+    QLabel* label6 = nullptr; // title "関数の利用"
+    QLabel* label3 = nullptr; // "速度"
+    Button command1;          // 初期画面
+    CheckBox check1;          // 方眼
+    Button end;               // 終了
+    PictureBox* kokuban = nullptr;
+    Button jidou;  // 自動
+    Button tomeru; // ストップ
     ComboBox combo1;
     Button susumu;   // 出す
     Button modoru;   // 戻す
     Button command2; // 最初に
     CheckBox check3; // 表
     CheckBox check2; // グラフ
-    PictureBox* hyo;
-    PictureBox* gamen;
+    PictureBox* hyo = nullptr;
+    PictureBox* gamen = nullptr;
 
     // On kokuban: child controls above everything.
     TextBox text1;
     CheckBox check4;
     // On kokuban: overlay controls (Label4 has no element 7).
-    OverlayShape* shape1;
+    OverlayShape* shape1 = nullptr;
     std::array<OverlayLabel*, 9> label4{};
     std::array<OverlayLine*, 8> line5{};
-    std::array<OverlayLine*, 4> line6{}; // square outline
-    std::array<OverlayLine*, 4> line7{}; // half-height piece outline
-    std::array<OverlayLine*, 3> line8{}; // triangle outline
+    std::array<OverlayLine*, 4> line6{};  // square outline
+    std::array<OverlayLine*, 4> line7{};  // half-height piece outline
+    std::array<OverlayLine*, 3> line8{};  // triangle outline
     std::array<OverlayLine*, 12> line9{}; // quarter disc outline
-    OverlayLine* line1;                  // tray band
-    OverlayLine* line4_1;                // legend underline
-    OverlayLabel* label1;                // "点Ｐが動いた距離χ"
-    OverlayLabel* label2;                // "cm"
+    OverlayLine* line1 = nullptr;         // tray band
+    OverlayLine* line4_1 = nullptr;       // legend underline
+    OverlayLabel* label1 = nullptr;       // "点Ｐが動いた距離χ"
+    OverlayLabel* label2 = nullptr;       // "cm"
     // On hyo.
-    OverlayLine* line2;
-    OverlayLine* line3;
-    OverlayLabel* label5; // "χ"
-    OverlayLabel* label7; // "ｙ"
+    OverlayLine* line2 = nullptr;
+    OverlayLine* line3 = nullptr;
+    OverlayLabel* label5 = nullptr; // "χ"
+    OverlayLabel* label7 = nullptr; // "ｙ"
 
-protected:
+  protected:
     void closeEvent(class QCloseEvent* e) override;
+
+  private:
+    void addKokubanContents();
+    void addHyoContents();
+    void setTabOrderAsDesigned();
+    int widthTwips_;
+    int heightTwips_;
 };
 
 } // namespace platform

@@ -16,13 +16,13 @@ class PictureBox;
 
 // An overlay control: drawn above the box's image at every paint, never into it.
 class OverlayItem {
-public:
+  public:
     virtual ~OverlayItem() = default;
     virtual void paint(class QPainter& p) const = 0;
     bool visible() const { return visible_; }
     void setVisible(bool v);
 
-protected:
+  protected:
     explicit OverlayItem(PictureBox* owner) : owner_(owner) {}
     void changed();
     PictureBox* owner_;
@@ -31,7 +31,7 @@ protected:
 
 // A line control: end points in the box's pixels, a colour and a width in pixels.
 class OverlayLine : public OverlayItem {
-public:
+  public:
     OverlayLine(PictureBox* owner, Rgb color, int width, double x1, double y1, double x2,
                 double y2);
     double x1() const { return x1_; }
@@ -44,13 +44,17 @@ public:
     void setY2(double v);
     Rgb color() const { return color_; }
     int width() const { return width_; }
+    // Round ends by default; flat ends stop the line exactly at its end points.
+    bool flatEnds() const { return flatEnds_; }
+    void setFlatEnds(bool flat);
     // Repaints the box at once.
     void refresh();
     void paint(QPainter& p) const override;
 
-private:
+  private:
     Rgb color_;
     int width_;
+    bool flatEnds_ = false;
     double x1_, y1_, x2_, y2_;
 };
 
@@ -65,7 +69,7 @@ struct LabelLook {
 
 // A label control: a caption at (left, top); it sizes itself to its caption.
 class OverlayLabel : public OverlayItem {
-public:
+  public:
     OverlayLabel(PictureBox* owner, std::string caption, LabelLook look, double left, double top);
     double left() const { return left_; }
     double top() const { return top_; }
@@ -77,7 +81,7 @@ public:
     QSize size() const;
     void paint(QPainter& p) const override;
 
-private:
+  private:
     QFont font() const;
     std::string caption_;
     LabelLook look_;
@@ -86,7 +90,7 @@ private:
 
 // The P dot: a filled circle inside a box of the given size at (left, top).
 class OverlayShape : public OverlayItem {
-public:
+  public:
     OverlayShape(PictureBox* owner, Rgb color, int width, int height, double left, double top);
     double left() const { return left_; }
     double top() const { return top_; }
@@ -95,7 +99,7 @@ public:
     Rgb color() const { return color_; }
     void paint(QPainter& p) const override;
 
-private:
+  private:
     Rgb color_;
     int width_, height_;
     double left_, top_;
@@ -103,14 +107,15 @@ private:
 
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     // width and height are the outer size in pixels, the border included; the image is the
     // client area inside the border.
     PictureBox(QWidget* parent, int left, int top, int width, int height, Rgb backColor);
 
     Surface& surface() { return surface_; }
     const Surface& surface() const { return surface_; }
-    // A box that keeps no image loses its drawing to the back colour whenever it is repainted.
+    // A box that keeps no image loses its drawing to the back colour whenever the platform
+    // repaints it (uncovered, resized, shown); the repaint that shows new drawing keeps it.
     void setKeepsImage(bool keeps) { keepsImage_ = keeps; }
     bool keepsImage() const { return keepsImage_; }
     static constexpr int border = 2;
@@ -126,16 +131,18 @@ public:
     // Mouse handlers with the pointer's position in the box's client pixels.
     std::function<void(double x, double y)> onMouseDown, onMouseMove, onMouseUp;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     void paintClient(QPainter& p) const;
+    void wipeImage();
     Surface surface_;
     bool keepsImage_ = true;
+    bool imageChanged_ = false; // a repaint asked for by drawing, not by the platform
     std::vector<std::unique_ptr<OverlayItem>> overlay_; // topmost first
 };
 

@@ -1,0 +1,59 @@
+# Shared by the end-to-end scripts: a private Xvfb display and the program's window on it.
+# Sourced, not run. Sets DISPLAY, app_pid and win; ends both on exit.
+
+xvfb_pid=""
+app_pid=""
+e2e_log=$(mktemp)
+
+e2e_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -f "$e2e_log"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$e2e_log" ] && sed 's/^/  program: /' "$e2e_log" >&2
+    exit 1
+}
+
+need_tools() {
+    local t
+    for t in "$@"; do
+        command -v "$t" >/dev/null || fail "$t is not installed"
+    done
+}
+
+# Tries display numbers until an Xvfb starts and answers.
+start_xvfb() {
+    need_tools Xvfb xdotool
+    local n
+    for n in $(seq 20); do
+        local d=$((200 + RANDOM % 700))
+        [ -e "/tmp/.X11-unix/X$d" ] && continue
+        Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$d"
+        local i
+        for i in $(seq 50); do
+            xdotool getmouselocation >/dev/null 2>&1 && return 0
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+    done
+    fail "no Xvfb display could be started"
+}
+
+# Starts the program and waits for its visible window, whose id goes to win.
+start_app() {
+    [ -x "$1" ] || fail "no program at '$1'"
+    QT_QPA_PLATFORM=xcb "$1" >"$e2e_log" 2>&1 &
+    app_pid=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name Tolvane 2>/dev/null | head -1) ||
+        true
+    [ -n "$win" ] || fail "the window did not appear within 20 s"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
+}
