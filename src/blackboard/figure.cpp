@@ -73,12 +73,14 @@ void drawPiece(platform::Surface& board, model::PieceKind kind, std::int16_t L) 
 void drawFigure(const model::LessonState& s, platform::Form1Window& w, std::int16_t left) {
     platform::Surface& board = w.kokuban->surface();
     board.cls();
+    // The grid goes under the gate line: its rows would otherwise cut gaps into the gate,
+    // and the grey fill of a straddling piece would leak into its passed part.
+    if (w.check1.isSet())
+        drawGrid(board);
     board.lineBy(310, 180, 0, 90);
     // The graph panel leaves the fill style transparent, which would stop every fill.
     board.setFillStyle(platform::FillStyle::Solid);
     board.setFillColor(unusedFillColor);
-    if (w.check1.isSet())
-        drawGrid(board);
     for (int i = 0; i < model::cellCount; ++i)
         drawPiece(board, s.cells[static_cast<std::size_t>(i)],
                   static_cast<std::int16_t>(left + model::cellPx * i));

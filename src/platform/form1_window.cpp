@@ -338,29 +338,30 @@ void Form1Window::addKokubanContents() {
     shape1 = kokuban->addShape(vbColor(red), s.width, s.height, s.left, s.top);
     for (const OverlayDesign& d : kokubanContents) {
         OverlayItem* item = addOverlay(kokuban, d);
-        auto* l = static_cast<OverlayLine*>(item);
+        // Cast only where the design says the item is a line.
+        const auto line = [item] { return static_cast<OverlayLine*>(item); };
         const auto i = static_cast<std::size_t>(d.index);
         switch (d.slot) {
         case Slot::Line1:
-            line1 = l;
+            line1 = line();
             break;
         case Slot::Line4:
-            line4_1 = l;
+            line4_1 = line();
             break;
         case Slot::Line5:
-            line5[i] = l;
+            line5[i] = line();
             break;
         case Slot::Line6:
-            line6[i] = l;
+            line6[i] = line();
             break;
         case Slot::Line7:
-            line7[i] = l;
+            line7[i] = line();
             break;
         case Slot::Line8:
-            line8[i] = l;
+            line8[i] = line();
             break;
         case Slot::Line9:
-            line9[i] = l;
+            line9[i] = line();
             break;
         case Slot::Label1:
             label1 = static_cast<OverlayLabel*>(item);

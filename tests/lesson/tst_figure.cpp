@@ -228,6 +228,25 @@ class TestFigure : public QObject {
         QCOMPARE(board().pixel(445, 225), grey);
     }
 
+    // The grid's rows cross the gate line; the passed part must stay white all the same.
+    void twoToneFillOverTheGrid_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("left");
+        for (int k = 1; k <= 4; ++k)
+            for (int left : {229, 265, 301})
+                QTest::addRow("%s at %d", kindName(PieceKind(k)), left) << k << left;
+    }
+    void twoToneFillOverTheGrid() {
+        QFETCH(int, kind);
+        QFETCH(int, left);
+        w->check1.setValue(1);
+        draw({PieceKind(kind), PieceKind::Empty, PieceKind::Empty}, left);
+        QCOMPARE(board().pixel(306, 268), white);
+        QCOMPARE(board().pixel(314, 268), grey);
+        QCOMPARE(countIn(board(), QRect(0, 0, 308, board().height()), grey), 0);
+        QCOMPARE(countIn(board(), QRect(312, 0, 300, board().height()), white), 0);
+    }
+
     void gridRestoresThePenWidth() {
         board().setDrawWidth(3);
         blackboard::drawGrid(board());
