@@ -9,6 +9,23 @@
 
 namespace commands {
 
+namespace {
+
+// After P has moved: its marker, the readout, the figure, the distance marker and label, and
+// the grid over the figure, in this order.
+void showNewPosition(const model::LessonState& s, platform::Form1Window& w) {
+    blackboard::placePMarker(s, w);
+    w.text1.setText(model::readoutText(s.px));
+    blackboard::drawFigure(s, w, static_cast<std::int16_t>(s.px));
+    if (w.check4.isSet())
+        blackboard::placeDistanceMarker(s, w, true);
+    blackboard::placeDistanceLabel(s, w);
+    if (w.check1.isSet())
+        blackboard::drawGrid(w.kokuban->surface());
+}
+
+} // namespace
+
 void Form1::susumuClick() {
     platform::Form1Window& w = window_;
     if (state_.px == model::gateX)
@@ -17,14 +34,7 @@ void Form1::susumuClick() {
         panels::printTableColumn(state_, w, false);
     if (!model::forwardStep(state_))
         return;
-    blackboard::placePMarker(state_, w);
-    w.text1.setText(model::readoutText(state_.px));
-    blackboard::drawFigure(state_, w, static_cast<std::int16_t>(state_.px));
-    if (w.check4.isSet())
-        blackboard::placeDistanceMarker(state_, w, true);
-    blackboard::placeDistanceLabel(state_, w);
-    if (w.check1.isSet())
-        blackboard::drawGrid(w.kokuban->surface());
+    showNewPosition(state_, w);
     if (w.check2.isSet())
         panels::plotGraphStep(state_, w, false);
     if (w.check3.isSet())
@@ -37,14 +47,7 @@ void Form1::modoruClick() {
         panels::printTableColumn(state_, w, true);
     if (!model::backwardStep(state_))
         return;
-    blackboard::placePMarker(state_, w);
-    w.text1.setText(model::readoutText(state_.px));
-    blackboard::drawFigure(state_, w, static_cast<std::int16_t>(state_.px));
-    if (w.check4.isSet())
-        blackboard::placeDistanceMarker(state_, w, true);
-    blackboard::placeDistanceLabel(state_, w);
-    if (w.check1.isSet())
-        blackboard::drawGrid(w.kokuban->surface());
+    showNewPosition(state_, w);
     if (w.check2.isSet())
         panels::plotGraphStep(state_, w, true);
 }

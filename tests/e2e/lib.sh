@@ -1,5 +1,5 @@
 # Shared by the end-to-end scripts: a private Xvfb display and the program's window on it.
-# Sourced, not run. Sets DISPLAY, app_pid and win; ends both on exit.
+# Sourced, not run. Sets DISPLAY, app_pid, win, win_x and win_y; ends both on exit.
 
 xvfb_pid=""
 app_pid=""
@@ -11,6 +11,7 @@ e2e_cleanup() {
     rm -f "$e2e_log"
 }
 trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 fail() {
     echo "FAIL: $*" >&2
@@ -31,7 +32,7 @@ start_xvfb() {
     local n
     for n in $(seq 20); do
         local d=$((200 + RANDOM % 700))
-        [ -e "/tmp/.X11-unix/X$d" ] && continue
+        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
         Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$d"
@@ -47,13 +48,31 @@ start_xvfb() {
     fail "no Xvfb display could be started"
 }
 
-# Starts the program and waits for its visible window, whose id goes to win.
+# Starts the program and waits for its visible window: its id goes to win, its place to
+# win_x and win_y. Qt's hidden helper windows carry the binary's name, so the search is for
+# the caption.
 start_app() {
     [ -x "$1" ] || fail "no program at '$1'"
     QT_QPA_PLATFORM=xcb "$1" >"$e2e_log" 2>&1 &
     app_pid=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name Tolvane 2>/dev/null | head -1) ||
-        true
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name 'by Tolvane' 2>/dev/null |
+        head -1) || true
     [ -n "$win" ] || fail "the window did not appear within 20 s"
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    win_x=$X win_y=$Y
+}
+
+# Waits up to 5 s for the program to end after what $1 names; it must end with status 0.
+expect_exit() {
+    local rc=0 i
+    for i in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "still running after $1"
+    wait "$app_pid" || rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] || fail "exit status $rc after $1"
 }

@@ -6,20 +6,11 @@ set -euo pipefail
 app=$1
 wm_close=$2
 id=io.github.tolvane.kansu
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'rm -rf "$work"; e2e_cleanup' EXIT
 
-for tool in cpack dpkg-deb desktop-file-validate identify Xvfb xdotool xprop; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (see test_packages in scripts/lib.sh)"
-done
+need_tools cpack dpkg-deb desktop-file-validate identify Xvfb xdotool xprop
 
 # The program is built at BUILD/src/tolvane.
 build=$(cd "$(dirname "$app")/.." && pwd)
@@ -83,42 +74,11 @@ check_files() {
     done
 }
 
-start_xvfb() {
-    local n d
-    for n in $(seq 0 50); do
-        d=$((300 + (RANDOM % 600)))
-        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-        Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$d"
-        for _ in $(seq 50); do
-            xdotool getmouselocation >/dev/null 2>&1 && return 0
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-    done
-    fail "no Xvfb display could be started"
-}
-
 run_installed() {
-    QT_QPA_PLATFORM=xcb "$work/root/usr/bin/tolvane" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    local win
-    # Qt's hidden helper windows are named after the binary too, "tolvane" in lower case.
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name 'by Tolvane' | head -1) ||
-        { cat "$work/app.log" >&2; fail "no window of the installed program"; }
+    start_app "$work/root/usr/bin/tolvane"
     xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "window without its icon"
     "$wm_close" "$win"
-    local rc=0
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "still running after the window was closed"
-    wait "$app_pid" || rc=$?
-    app_pid=""
-    [ "$rc" -eq 0 ] || { cat "$work/app.log" >&2; fail "exit status $rc"; }
+    expect_exit "the window was closed"
 }
 
 make_package
