@@ -26,11 +26,15 @@ std::string numberText(double v) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 struct Scanned {
-    std::string text; // sign, mantissa and exponent in the form from_chars reads
+    std::string text;        // sign, mantissa and exponent in the form from_chars reads
     long long magnitude = 0; // decimal exponent of the leading significant digit, roughly
     bool nonZero = false;
 };

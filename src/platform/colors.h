@@ -13,7 +13,9 @@ constexpr std::array<Rgb, 16> qbColorTable = {
     0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
 
-constexpr Rgb qbColor(int n) { return qbColorTable[static_cast<std::size_t>(n & 15)]; }
+constexpr Rgb qbColor(int n) {
+    return qbColorTable[static_cast<std::size_t>(n & 15)];
+}
 
 // A design literal &H00BBGGRR: blue, green and red bytes.
 constexpr Rgb vbColor(std::uint32_t bbggrr) {
