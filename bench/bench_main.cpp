@@ -1,5 +1,6 @@
-// Costs of the area table, of clearing the blackboard and of one full figure redraw.
+// Costs of the area table, of Cls, of a figure redraw, of a full 出す step and of an automatic run.
 #include "blackboard/figure.h"
+#include "commands/form1.h"
 #include "model/area_table.h"
 #include "platform/fonts.h"
 
@@ -7,16 +8,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 using model::PieceKind;
+using Clock = std::chrono::steady_clock;
+
+constexpr platform::Rgb lightYellow = platform::qbColor(14);
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto tv = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return tv(u.ru_utime) + tv(u.ru_stime);
+}
 
 void BM_buildAreaTable(benchmark::State& st) {
     model::LessonState s;
@@ -29,25 +46,34 @@ void BM_buildAreaTable(benchmark::State& st) {
 }
 BENCHMARK(BM_buildAreaTable);
 
+// Cls clears only what was drawn since the last one, so the whole image is marked first: this
+// is the cost of clearing all of it.
+void clsAll(benchmark::State& st, platform::Surface& surface) {
+    surface.setDrawWidth(1);
+    for (auto _ : st) {
+        surface.line(0, 0, 0, 0);
+        surface.line(surface.width() - 1, surface.height() - 1, surface.width() - 1,
+                     surface.height() - 1);
+        const auto t0 = Clock::now();
+        surface.cls();
+        benchmark::ClobberMemory();
+        st.SetIterationTime(seconds(Clock::now() - t0));
+    }
+}
+
 void BM_clsBlackboard(benchmark::State& st) {
     platform::Form1Window w;
-    platform::Surface& board = w.kokuban->surface();
-    for (auto _ : st) {
-        board.cls();
-        benchmark::ClobberMemory();
-    }
-    st.SetLabel(std::to_string(board.width()) + " x " + std::to_string(board.height()));
+    clsAll(st, w.kokuban->surface());
+    st.SetLabel(std::to_string(w.kokuban->surface().width()) + " x " +
+                std::to_string(w.kokuban->surface().height()));
 }
-BENCHMARK(BM_clsBlackboard);
+BENCHMARK(BM_clsBlackboard)->UseManualTime();
 
 void BM_cls601x401(benchmark::State& st) {
     platform::Surface surface(601, 401, platform::vbColor(0x008000));
-    for (auto _ : st) {
-        surface.cls();
-        benchmark::ClobberMemory();
-    }
+    clsAll(st, surface);
 }
-BENCHMARK(BM_cls601x401);
+BENCHMARK(BM_cls601x401)->UseManualTime();
 
 // Three pieces with the first one straddling the gate: two fills for it, one for the others.
 void BM_drawFigure(benchmark::State& st) {
@@ -55,7 +81,7 @@ void BM_drawFigure(benchmark::State& st) {
     model::LessonState s;
     s.cells = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Square};
     w.kokuban->surface().setDrawWidth(2);
-    w.kokuban->surface().setForeColor(platform::qbColor(14));
+    w.kokuban->surface().setForeColor(lightYellow);
     for (auto _ : st) {
         blackboard::drawFigure(s, w, 247);
         benchmark::ClobberMemory();
@@ -63,18 +89,128 @@ void BM_drawFigure(benchmark::State& st) {
 }
 BENCHMARK(BM_drawFigure);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
+// The lesson window shown with every view on: grid, graph, table, the distance marker, and a
+// piece in every cell, as after a drop.
+void setUpEveryView(commands::Form1& form) {
+    platform::Form1Window& w = form.window();
+    w.show();
+    w.check1.setValue(1);
+    w.check2.setValue(1);
+    form.check2Click();
+    w.check3.setValue(1);
+    form.check3Click();
+    w.check4.setValue(1);
+    w.kokuban->surface().setForeColor(lightYellow);
+    form.state().cells = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Square};
+    form.command2Click();
+    QApplication::processEvents();
+}
+
+// One 出す through its handler; at the end 最初に, untimed, so that every timed press is a real
+// step. The repaints it asks for are served between the presses, untimed.
+void BM_susumuStep(benchmark::State& st) {
+    commands::Form1 form;
+    setUpEveryView(form);
+    for (auto _ : st) {
+        if (form.state().px == model::endX)
+            form.command2Click();
+        QApplication::processEvents();
+        const auto t0 = Clock::now();
+        form.susumuClick();
+        st.SetIterationTime(seconds(Clock::now() - t0));
+    }
+}
+BENCHMARK(BM_susumuStep)->UseManualTime();
+
+// The same step with the repaint of the window that it causes: what one step costs the CPU.
+void BM_susumuStepAndRepaint(benchmark::State& st) {
+    commands::Form1 form;
+    setUpEveryView(form);
+    for (auto _ : st) {
+        if (form.state().px == model::endX) {
+            form.command2Click();
+            QApplication::processEvents();
+        }
+        const auto t0 = Clock::now();
+        form.susumuClick();
+        QApplication::processEvents();
+        st.SetIterationTime(seconds(Clock::now() - t0));
+    }
+}
+BENCHMARK(BM_susumuStepAndRepaint)->UseManualTime();
+
+// 自動 from B at speed 20: thirty steps, each followed by a 100 ms pause, 3.000 s nominal.
+// Reports the process's CPU time as a share of the run's wall time, and the wall time.
+void BM_automaticRun(benchmark::State& st) {
+    commands::Form1 form;
+    setUpEveryView(form);
+    form.window().combo1.setText("20");
+    double cpu = 0, wall = 0;
+    for (auto _ : st) {
+        form.command2Click();
+        QApplication::processEvents();
+        const double c0 = cpuSeconds();
+        const auto t0 = Clock::now();
+        form.jidouClick();
+        const double w = seconds(Clock::now() - t0);
+        cpu += cpuSeconds() - c0;
+        wall += w;
+        st.SetIterationTime(w);
+    }
+    st.counters["cpu_share_pct"] = 100 * cpu / wall;
+    st.counters["wall_s"] = wall / static_cast<double>(st.iterations());
+    st.counters["off_nominal_pct"] = 100 * (wall / static_cast<double>(st.iterations()) - 3) / 3;
+}
+BENCHMARK(BM_automaticRun)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration (the median where runs are repeated) and its
+// counters, so that the figures against their targets can be printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                nsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name;
+            const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!single && !median)
+                continue;
+            nsPerIteration[name] =
+                r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+            for (const auto& [key, counter] : r.counters)
+                counters[name + "." + key] = counter.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nsPerIteration;
+    std::map<std::string, double> counters;
 };
+
+void printFigures(const RecordingReporter& r) {
+    const auto& t = r.nsPerIteration;
+    const auto& c = r.counters;
+    if (t.count("BM_clsBlackboard")) {
+        const double cls = t.at("BM_clsBlackboard");
+        if (t.count("BM_drawFigure"))
+            std::printf("redraw / Cls: %.2f\n", t.at("BM_drawFigure") / cls);
+        if (t.count("BM_susumuStep"))
+            std::printf("step: %.1f us, step / Cls: %.2f (target <= 4)\n",
+                        t.at("BM_susumuStep") / 1e3, t.at("BM_susumuStep") / cls);
+        if (t.count("BM_susumuStepAndRepaint"))
+            std::printf("step with its repaint: %.1f us, / Cls: %.2f\n",
+                        t.at("BM_susumuStepAndRepaint") / 1e3,
+                        t.at("BM_susumuStepAndRepaint") / cls);
+    }
+    if (c.count("BM_automaticRun.cpu_share_pct"))
+        std::printf("automatic run: CPU %.2f %% of wall (target < 2 %%), wall %.3f s against "
+                    "3.000 s, %+.2f %% (target within 1 %%)\n",
+                    c.at("BM_automaticRun.cpu_share_pct"), c.at("BM_automaticRun.wall_s"),
+                    c.at("BM_automaticRun.off_nominal_pct"));
+}
 
 } // namespace
 
@@ -89,9 +225,6 @@ int main(int argc, char** argv) {
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto& t = reporter.nsPerIteration;
-    if (t.count("BM_drawFigure") && t.count("BM_clsBlackboard"))
-        std::printf("redraw / Cls: %.2f (target <= 4)\n",
-                    t.at("BM_drawFigure") / t.at("BM_clsBlackboard"));
+    printFigures(reporter);
     return EXIT_SUCCESS;
 }

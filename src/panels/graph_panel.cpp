@@ -78,13 +78,21 @@ void printScale(platform::Surface& gamen) {
 
 } // namespace
 
+// The grid's lines carry their own colour and every line and print its own start, so the
+// text colour and the current point can be set first. The frame then always starts from the
+// same settings, and the surface keeps it as a stamp: drawn again over a new segment, only
+// the pixels that the segment touched are painted.
 void drawGraphFrame(platform::Surface& gamen, bool keep) {
     gamen.setDrawWidth(frameWidth);
     if (!keep)
         gamen.cls();
-    drawGrid(gamen);
     gamen.setForeColor(textColor);
-    printScale(gamen);
+    gamen.setCurrentX(0);
+    gamen.setCurrentY(0);
+    gamen.stamp("frame", [&gamen] {
+        drawGrid(gamen);
+        printScale(gamen);
+    });
 }
 
 void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase) {

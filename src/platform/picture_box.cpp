@@ -144,9 +144,13 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Drawing asks for one repaint, however many operations it takes.
     surface_.changed = [this] {
         imageChanged_ = true;
-        update();
+        if (!repaintAsked_) {
+            repaintAsked_ = true;
+            update();
+        }
     };
 }
 
@@ -212,6 +216,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
     if (!keepsImage_ && !imageChanged_)
         wipeImage();
     imageChanged_ = false;
+    repaintAsked_ = false;
     QPainter p(this);
     p.translate(contentsRect().topLeft());
     paintClient(p);

@@ -143,6 +143,7 @@ class PictureBox : public QFrame {
     Surface surface_;
     bool keepsImage_ = true;
     bool imageChanged_ = false; // a repaint asked for by drawing, not by the platform
+    bool repaintAsked_ = false; // by drawing, and not yet painted
     std::vector<std::unique_ptr<OverlayItem>> overlay_; // topmost first
 };
 

@@ -9,13 +9,74 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
+
+// Where the painting functions write: the image's rows, with the rectangle they touched, and
+// the runs they painted while a stamp is being recorded.
+class Canvas {
+  public:
+    Canvas(QImage& img, std::vector<Surface::Run>* record)
+        : bits_(img.bits()), stride_(img.bytesPerLine()), width(img.width()), height(img.height()),
+          record_(record) {}
+
+    QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + stride_ * y); }
+    qsizetype pixelsPerRow() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
+
+    // Pixels x0..x1 of row y, all inside the image.
+    void run(int y, int x0, int x1, QRgb color) {
+        std::fill(row(y) + x0, row(y) + x1 + 1, color);
+        include(y, x0, x1);
+        if (record_)
+            record_->push_back({y, x0, x1, color});
+    }
+    // The same pixels x0..x1 in rows y0..y1.
+    void column(int y0, int y1, int x0, int x1, QRgb color) {
+        QRgb* at = row(y0) + x0;
+        const int n = x1 - x0 + 1;
+        for (int y = y0; y <= y1; ++y, at += pixelsPerRow())
+            for (int k = 0; k < n; ++k)
+                at[k] = color;
+        include(y0, x0, x1);
+        include(y1, x0, x1);
+        if (record_)
+            for (int y = y0; y <= y1; ++y)
+                record_->push_back({y, x0, x1, color});
+    }
+    void include(int y, int x0, int x1) {
+        minX_ = std::min(minX_, x0);
+        maxX_ = std::max(maxX_, x1);
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
+    }
+    QRect touched() const {
+        return minX_ > maxX_ ? QRect() : QRect(QPoint(minX_, minY_), QPoint(maxX_, maxY_));
+    }
+
+  private:
+    uchar* bits_;
+    qsizetype stride_;
+
+  public:
+    const int width, height;
+
+  private:
+    std::vector<Surface::Run>* record_;
+    int minX_ = std::numeric_limits<int>::max(), maxX_ = std::numeric_limits<int>::min();
+    int minY_ = std::numeric_limits<int>::max(), maxY_ = std::numeric_limits<int>::min();
+};
+
 namespace {
 
 constexpr std::int64_t deviceLimit = std::int64_t{1} << 24;
@@ -64,25 +125,56 @@ struct Capsule {
     }
 };
 
+// The capsule is convex, so the pixels of one row that it covers form a single run: it is
+// found from both ends of the candidates and filled whole.
+PixelRange coveredRun(const Capsule& c, PixelRange cols, double py) {
+    int first = cols.first, last = cols.last;
+    while (first <= last && !c.covers(2.0 * first + 1, py))
+        ++first;
+    while (last >= first && !c.covers(2.0 * last + 1, py))
+        --last;
+    return {first, last};
+}
+
 // Per row only the pixels that can lie within r of the segment's line, plus a pixel of
-// margin; the exact test decides the rest.
-void paintCapsule(QImage& img, const Capsule& c, QRgb color) {
+// margin; the exact test decides the rest. Between the caps of an upright segment every row
+// has the same run, so it is found once and copied down.
+void paintCapsule(Canvas& cv, const Capsule& c, QRgb color) {
     const PixelRange rows =
-        pixelsWithin(std::min(c.ay, c.by) - c.r, std::max(c.ay, c.by) + c.r, img.height());
+        pixelsWithin(std::min(c.ay, c.by) - c.r, std::max(c.ay, c.by) + c.r, cv.height);
+    if (rows.first > rows.last)
+        return;
     const double left = std::min(c.ax, c.bx) - c.r, right = std::max(c.ax, c.bx) + c.r;
     const double vx = c.bx - c.ax, vy = c.by - c.ay;
     const double halfRun = vy != 0 ? c.r * std::hypot(vx, vy) / std::abs(vy) + 2 : right - left;
-    for (int j = rows.first; j <= rows.last; ++j) {
+    const auto runOfRow = [&](int j) {
         const double py = 2.0 * j + 1;
         const double mid = vy != 0 ? c.ax + vx * (py - c.ay) / vy : (left + right) / 2;
-        const PixelRange cols = pixelsWithin(std::max(left, mid - halfRun),
-                                             std::min(right, mid + halfRun), img.width());
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(j));
-        for (int i = cols.first; i <= cols.last; ++i) {
-            if (c.covers(2.0 * i + 1, py))
-                line[i] = color;
-        }
+        return coveredRun(
+            c,
+            pixelsWithin(std::max(left, mid - halfRun), std::min(right, mid + halfRun), cv.width),
+            py);
+    };
+    const auto paintRows = [&](int from, int to) {
+        for (int j = from; j <= to; ++j)
+            if (const PixelRange run = runOfRow(j); run.first <= run.last)
+                cv.run(j, run.first, run.last, color);
+    };
+    // The rows whose centres lie strictly between the end points of an upright segment.
+    PixelRange shaft{0, -1};
+    if (vx == 0 && vy != 0) {
+        const double top = std::min(c.ay, c.by), bottom = std::max(c.ay, c.by);
+        shaft = {std::max(static_cast<int>(std::floor((top - 1) / 2)) + 1, rows.first),
+                 std::min(static_cast<int>(std::ceil((bottom - 1) / 2)) - 1, rows.last)};
     }
+    if (shaft.first > shaft.last) {
+        paintRows(rows.first, rows.last);
+        return;
+    }
+    paintRows(rows.first, shaft.first - 1);
+    if (const PixelRange run = runOfRow(shaft.first); run.first <= run.last)
+        cv.column(shaft.first, shaft.last, run.first, run.last, color);
+    paintRows(shaft.last + 1, rows.last);
 }
 
 // The band within r of a circle of radius big about (cx, cy), limited to the turn of sweep
@@ -121,25 +213,24 @@ struct Ring {
 
 // Visits only the band's pixels inside the arc's bounds: per row the one or two runs
 // between the circles of radius big - r and big + r, widened by a pixel.
-void paintRing(QImage& img, const Ring& g, QRgb color) {
+void paintRing(Canvas& cv, const Ring& g, QRgb color) {
     const double outer = g.big + g.r, inner = g.big - g.r;
     const QRectF box = g.bounds();
-    const PixelRange rows = pixelsWithin(box.top(), box.bottom(), img.height());
+    const PixelRange rows = pixelsWithin(box.top(), box.bottom(), cv.height);
     for (int j = rows.first; j <= rows.last; ++j) {
         const double dy = 2.0 * j + 1 - g.cy;
         if (std::abs(dy) > outer)
             continue;
         const double xo = std::sqrt(outer * outer - dy * dy);
         const double xi = inner > std::abs(dy) ? std::sqrt(inner * inner - dy * dy) : 0;
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(j));
         for (const double side : {-1.0, 1.0}) {
             const double a = g.cx + side * xi, b = g.cx + side * xo;
             const PixelRange cols =
                 pixelsWithin(std::max(std::min(a, b) - 2, box.left()),
-                             std::min(std::max(a, b) + 2, box.right()), img.width());
+                             std::min(std::max(a, b) + 2, box.right()), cv.width);
             for (int i = cols.first; i <= cols.last; ++i) {
                 if (g.covers(2.0 * i + 1, 2.0 * j + 1))
-                    line[i] = color;
+                    cv.run(j, i, i, color);
             }
         }
     }
@@ -148,6 +239,52 @@ void paintRing(QImage& img, const Ring& g, QRgb color) {
 // FLOODFILLBORDER as a span fill. A painted pixel is marked by a clear alpha byte until the
 // fill ends, so pixels that already have the fill colour are still passed through, without
 // a mask the size of the image; the spans painted are kept to set the alpha back.
+// Whether a pixel may be filled: not of the border colour, and not yet painted by this fill
+// (which clears the alpha byte of what it paints).
+constexpr bool fillable(QRgb p, QRgb border) {
+    return (p & opaque) != 0 && (p & rgbMask) != border;
+}
+
+#if defined(__SSE2__)
+// For four pixels at once: a bit per pixel that may not be filled.
+int stopMask(const QRgb* at, __m128i border) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i isBorder =
+        _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(rgbMask))), border);
+    const __m128i isPainted = _mm_cmpeq_epi32(
+        _mm_and_si128(v, _mm_set1_epi32(static_cast<int>(opaque))), _mm_setzero_si128());
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(isBorder, isPainted)));
+}
+#endif
+
+// The first x from x on, below limit, whose pixel may not be filled (else limit).
+int endOfFillable(const QRgb* line, int x, int limit, QRgb border) {
+#if defined(__SSE2__)
+    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
+    for (; x + 4 <= limit; x += 4) {
+        if (const int stop = stopMask(line + x, b); stop != 0)
+            return x + std::countr_zero(static_cast<unsigned>(stop));
+    }
+#endif
+    while (x < limit && fillable(line[x], border))
+        ++x;
+    return x;
+}
+
+// The first x from x on, below limit, whose pixel may be filled (else limit).
+int endOfUnfillable(const QRgb* line, int x, int limit, QRgb border) {
+#if defined(__SSE2__)
+    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
+    for (; x + 4 <= limit; x += 4) {
+        if (const int go = ~stopMask(line + x, b) & 0xF; go != 0)
+            return x + std::countr_zero(static_cast<unsigned>(go));
+    }
+#endif
+    while (x < limit && !fillable(line[x], border))
+        ++x;
+    return x;
+}
+
 class BorderFill {
   public:
     BorderFill(QImage& img, Rgb border, Rgb fill)
@@ -168,9 +305,12 @@ class BorderFill {
         for (const Painted& s : painted_) {
             QRgb* line = row(s.y);
             std::fill(line + s.x1, line + s.x2 + 1, opaque | mark_);
+            touched_ |= QRect(s.x1, s.y, s.x2 - s.x1 + 1, 1);
         }
         return true;
     }
+
+    QRect touched() const { return touched_; }
 
   private:
     struct Pending {
@@ -190,19 +330,26 @@ class BorderFill {
     }
 
     // One step of the combined scan-and-fill: extends and paints the runs of row p.y that
-    // meet p.x1..p.x2, and queues the rows above and below them.
+    // meet p.x1..p.x2, and queues the rows above and below them. Runs are found several
+    // pixels at a time and painted whole.
     void scan(Pending p, QRgb* line) {
+        const int w = w_;
+        const QRgb border = border_, mark = mark_;
         int x1 = p.x1;
         int x = x1;
         if (inside(line, x)) {
             while (inside(line, x - 1))
-                line[--x] = mark_;
+                --x;
+            std::fill(line + x, line + x1, mark);
             if (x < x1)
                 pending_.push_back({x, x1 - 1, p.y - p.dy, -p.dy});
         }
         while (x1 <= p.x2) {
-            while (inside(line, x1))
-                line[x1++] = mark_;
+            if (x1 >= 0) {
+                const int end = endOfFillable(line, x1, w, border);
+                std::fill(line + x1, line + end, mark);
+                x1 = std::max(x1, end);
+            }
             if (x1 > x) {
                 painted_.push_back({x, x1 - 1, p.y});
                 pending_.push_back({x, x1 - 1, p.y + p.dy, p.dy});
@@ -210,8 +357,8 @@ class BorderFill {
             if (x1 - 1 > p.x2)
                 pending_.push_back({p.x2 + 1, x1 - 1, p.y - p.dy, -p.dy});
             ++x1;
-            while (x1 < p.x2 && !inside(line, x1))
-                ++x1;
+            if (x1 < p.x2)
+                x1 = x1 < 0 ? x1 + 1 : endOfUnfillable(line, x1, std::min(p.x2, w), border);
             x = x1;
         }
     }
@@ -222,6 +369,7 @@ class BorderFill {
     QRgb border_, mark_;
     std::vector<Pending> pending_;
     std::vector<Painted> painted_;
+    QRect touched_;
 };
 
 double saneRatio(double dpr) {
@@ -244,6 +392,9 @@ void Surface::setDevicePixelRatio(double dpr) {
     dpr_ = saneRatio(dpr);
     image_ = QImage(deviceLength(width_, dpr_), deviceLength(height_, dpr_), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr_);
+    stamps_.clear();
+    recording_ = nullptr;
+    dirty_ = image_.rect();
     cls();
 }
 
@@ -253,11 +404,33 @@ void Surface::setFont(const std::string& family, bool bold, double points) {
     fontSize_ = points;
 }
 
+// Only what was drawn since the last Cls can differ from the back colour, so only that is
+// cleared; the image ends the same as if all of it had been.
 void Surface::cls() {
-    image_.fill(opaque | back_);
+    if (dirty_ == image_.rect()) {
+        image_.fill(opaque | back_);
+    } else if (!dirty_.isEmpty()) {
+        Canvas cv(image_, nullptr);
+        for (int y = dirty_.top(); y <= dirty_.bottom(); ++y)
+            std::fill(cv.row(y) + dirty_.left(), cv.row(y) + dirty_.right() + 1, opaque | back_);
+    }
+    for (auto& [name, st] : stamps_)
+        st.damage = image_.rect();
+    if (recording_)
+        recording_->valid = false;
+    dirty_ = QRect();
     curX_ = 0;
     curY_ = 0;
     notify();
+}
+
+void Surface::touched(const QRect& r) {
+    if (r.isEmpty())
+        return;
+    dirty_ |= r;
+    for (auto& [name, st] : stamps_)
+        if (&st != recording_)
+            st.damage |= r;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, std::optional<Rgb> color) {
@@ -286,7 +459,9 @@ void Surface::stroke(QPoint a, QPoint b, Rgb c) {
     const int d = penDiameter();
     const Capsule capsule{penCentre(a.x(), d), penCentre(a.y(), d), penCentre(b.x(), d),
                           penCentre(b.y(), d), static_cast<double>(d)};
-    paintCapsule(image_, capsule, opaque | (c & rgbMask));
+    Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+    paintCapsule(cv, capsule, opaque | (c & rgbMask));
+    touched(cv.touched());
 }
 
 void Surface::circleArc(double cx, double cy, double r, float start, float end) {
@@ -311,41 +486,102 @@ void Surface::circleArc(double cx, double cy, double r, float start, float end) 
                     std::sin(b),
                     sweep};
     const QRgb color = opaque | (fore_ & rgbMask);
-    paintRing(image_, ring, color);
+    Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+    paintRing(cv, ring, color);
     // Round caps at both ends, as the straight lines have.
     for (const auto& [ux, uy] : {std::pair{ring.sx, ring.sy}, std::pair{ring.ex, ring.ey}}) {
         const double x = ring.cx + ring.big * ux, y = ring.cy - ring.big * uy;
-        paintCapsule(image_, {x, y, x, y, ring.r}, color);
+        paintCapsule(cv, {x, y, x, y, ring.r}, color);
     }
+    touched(cv.touched());
     notify();
 }
 
-QFont Surface::printFont(double scale) const {
-    QFont f(QString::fromStdString(fontFamily_.empty() ? defaultFamily : fontFamily_));
+Surface::FontKey Surface::printFontKey(double scale) const {
     const double pixels = model::roundHalfEven(pointsToPixels(fontSize_) * scale);
-    f.setPixelSize(static_cast<int>(std::clamp(pixels, 1.0, 4096.0)));
-    f.setBold(fontBold_);
+    return {fontFamily_.empty() ? std::string(defaultFamily) : fontFamily_, fontBold_,
+            static_cast<int>(std::clamp(pixels, 1.0, 4096.0))};
+}
+
+QFont Surface::fontFor(const FontKey& key) {
+    QFont f(QString::fromStdString(key.family));
+    f.setPixelSize(key.pixels);
+    f.setBold(key.bold);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 
 int Surface::lineHeight() const {
-    return QFontMetrics(printFont(1.0)).height();
+    const FontKey key = printFontKey(1.0);
+    const auto found = lineHeights_.find(key);
+    if (found != lineHeights_.end())
+        return found->second;
+    const int h = QFontMetrics(fontFor(key)).height();
+    lineHeights_.emplace(key, h);
+    return h;
+}
+
+// The text is drawn once, white on black, on a scratch image with room around it for any
+// overhang; its white pixels are the glyphs. Without antialiasing a glyph pixel takes the pen's
+// colour whatever lies under it, so these runs painted anywhere give the same pixels as
+// drawing the text there.
+const std::vector<Surface::GlyphRun>& Surface::glyphRuns(const FontKey& key,
+                                                         std::string_view utf8) const {
+    constexpr std::size_t cacheLimit = 1024;
+    auto k = std::make_pair(key, std::string(utf8));
+    const auto found = glyphCache_.find(k);
+    if (found != glyphCache_.end())
+        return found->second;
+    if (glyphCache_.size() >= cacheLimit)
+        glyphCache_.clear();
+
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFont f = fontFor(key);
+    const QFontMetrics fm(f);
+    const int margin = 2 * key.pixels + 4;
+    QImage scratch(fm.horizontalAdvance(text) + 2 * margin, fm.height() + 2 * margin,
+                   QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QPoint(margin, margin + p.fontMetrics().ascent()), text);
+    }
+    std::vector<GlyphRun> runs;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if ((line[x] & rgbMask) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && (line[x] & rgbMask) != 0)
+                ++x;
+            runs.push_back({y - margin, start - margin, x - 1 - margin});
+        }
+    }
+    return glyphCache_.emplace(std::move(k), std::move(runs)).first->second;
 }
 
 // The font is sized in device pixels, so text at a higher ratio is rendered finer rather
 // than scaled up.
 void Surface::print(std::string_view utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (!image_.isNull() && !text.isEmpty()) {
-        QImage device(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
-                      QImage::Format_RGB32);
-        QPainter p(&device);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(printFont(dpr_));
-        p.setPen(QColor::fromRgb(opaque | (fore_ & rgbMask)));
+    if (!image_.isNull() && !utf8.empty()) {
         const QPoint at = toDevice(curX_, curY_);
-        p.drawText(QPoint(at.x(), at.y() + p.fontMetrics().ascent()), text);
+        const QRgb color = opaque | (fore_ & rgbMask);
+        Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+        const std::int64_t w = cv.width, h = cv.height;
+        for (const GlyphRun& r : glyphRuns(printFontKey(dpr_), utf8)) {
+            const std::int64_t y = std::int64_t{at.y()} + r.dy;
+            const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{at.x()} + r.dx0, 0);
+            const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{at.x()} + r.dx1, w - 1);
+            if (y >= 0 && y < h && x0 <= x1)
+                cv.run(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), color);
+        }
+        touched(cv.touched());
     }
     curX_ = 0;
     curY_ += lineHeight();
@@ -358,9 +594,90 @@ void Surface::floodFillBorder(double x, double y, Rgb border) {
     const QPoint seed = toDevice(x, y);
     if (!image_.rect().contains(seed))
         return;
+    // What a fill paints depends on the image under it, so no stamp can keep it.
+    if (recording_)
+        recording_->valid = false;
     BorderFill fill(image_, border, fillColor_);
-    if (fill.run(seed.x(), seed.y()))
+    if (fill.run(seed.x(), seed.y())) {
+        touched(fill.touched());
         notify();
+    }
+}
+
+Surface::Settings Surface::settings() const {
+    return {fore_,     drawWidth_, fillColor_, fillStyle_, fontFamily_,
+            fontBold_, fontSize_,  curX_,      curY_};
+}
+
+void Surface::apply(const Settings& s) {
+    fore_ = s.fore;
+    drawWidth_ = s.drawWidth;
+    fillColor_ = s.fillColor;
+    fillStyle_ = s.fillStyle;
+    fontFamily_ = s.fontFamily;
+    fontBold_ = s.fontBold;
+    fontSize_ = s.fontSize;
+    curX_ = s.curX;
+    curY_ = s.curY;
+}
+
+void Surface::stamp(const std::string& name, const std::function<void()>& draw) {
+    const Settings before = settings();
+    const auto found = stamps_.find(name);
+    if (found != stamps_.end() && found->second.valid && found->second.before == before &&
+        !recording_) {
+        paintStamp(found->second);
+        apply(found->second.after);
+        return;
+    }
+    if (recording_) {
+        draw();
+        return;
+    }
+    Stamp& st = stamps_[name];
+    st = Stamp{};
+    st.before = before;
+    recording_ = &st;
+    draw();
+    recording_ = nullptr;
+    st.after = settings();
+    if (!st.valid) {
+        stamps_.erase(name);
+        return;
+    }
+    std::stable_sort(st.runs.begin(), st.runs.end(),
+                     [](const Run& a, const Run& b) { return a.y < b.y; });
+    st.firstRow = st.runs.empty() ? 0 : st.runs.front().y;
+    const int rows = st.runs.empty() ? 0 : st.runs.back().y - st.firstRow + 1;
+    st.rowStarts.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const Run& r : st.runs)
+        ++st.rowStarts[static_cast<std::size_t>(r.y - st.firstRow) + 1];
+    for (std::size_t i = 1; i < st.rowStarts.size(); ++i)
+        st.rowStarts[i] += st.rowStarts[i - 1];
+}
+
+// Outside its damage the stamp's pixels still stand as it last painted them.
+void Surface::paintStamp(Stamp& st) {
+    const QRect damage = st.damage & image_.rect();
+    st.damage = QRect();
+    if (damage.isEmpty() || st.runs.empty())
+        return;
+    Canvas cv(image_, nullptr);
+    const int lastRow = st.firstRow + static_cast<int>(st.rowStarts.size()) - 2;
+    for (int y = std::max(damage.top(), st.firstRow); y <= std::min(damage.bottom(), lastRow);
+         ++y) {
+        const auto row = static_cast<std::size_t>(y - st.firstRow);
+        for (int i = st.rowStarts[row]; i < st.rowStarts[row + 1]; ++i) {
+            const Run& r = st.runs[static_cast<std::size_t>(i)];
+            const int x0 = std::max(r.x0, damage.left()), x1 = std::min(r.x1, damage.right());
+            if (x0 <= x1)
+                cv.run(y, x0, x1, r.color);
+        }
+    }
+    touched(cv.touched());
+    // Its own pixels are as kept now: only other stamps are damaged by them.
+    st.damage = QRect();
+    notify();
 }
 
 Rgb Surface::pixel(int x, int y) const {

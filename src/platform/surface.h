@@ -6,11 +6,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -73,6 +77,12 @@ class Surface {
     // the border or outside the image.
     void floodFillBorder(double x, double y, Rgb border);
 
+    // Draws what draw draws (lines, arcs and prints) and keeps those pixels. Called again under
+    // the same name with the same settings, it paints only the kept pixels that other drawing
+    // has touched since, which leaves the image exactly as drawing it all again would, and
+    // the settings as draw left them.
+    void stamp(const std::string& name, const std::function<void()>& draw);
+
     // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
     Rgb pixel(int x, int y) const;
     // The device pixels, tagged with devicePixelRatio() so that drawing it at a point
@@ -84,8 +94,52 @@ class Surface {
     std::function<void()> changed;
 
   private:
+    struct Settings {
+        Rgb fore;
+        int drawWidth;
+        Rgb fillColor;
+        FillStyle fillStyle;
+        std::string fontFamily;
+        bool fontBold;
+        double fontSize, curX, curY;
+        bool operator==(const Settings&) const = default;
+    };
+    // A row's run of pixels of one colour, in device pixels.
+    struct Run {
+        int y, x0, x1;
+        QRgb color;
+    };
+    struct Stamp {
+        Settings before, after;
+        std::vector<Run> runs;      // by row, each row's runs in the order drawn
+        std::vector<int> rowStarts; // index of the first run of each row from firstRow on
+        int firstRow = 0;
+        QRect damage; // device pixels touched by other drawing since the stamp was painted
+        bool valid = true;
+    };
+    friend class Canvas;
+
+    Settings settings() const;
+    void apply(const Settings& s);
+    void paintStamp(Stamp& st);
+    // Every change to the image reports the device rectangle it touched.
+    void touched(const QRect& r);
+
+    struct FontKey {
+        std::string family;
+        bool bold;
+        int pixels;
+        auto operator<=>(const FontKey&) const = default;
+    };
+    // A run of glyph pixels in one device row, from the printed text's top-left corner.
+    struct GlyphRun {
+        int dy, dx0, dx1;
+    };
+
     void notify();
-    QFont printFont(double scale) const;
+    FontKey printFontKey(double scale) const;
+    static QFont fontFor(const FontKey& key);
+    const std::vector<GlyphRun>& glyphRuns(const FontKey& key, std::string_view utf8) const;
     int penDiameter() const;
     void stroke(QPoint a, QPoint b, Rgb c);
 
@@ -101,6 +155,13 @@ class Surface {
     bool fontBold_ = false;
     double fontSize_ = 8;
     double curX_ = 0, curY_ = 0;
+    // Text is rasterised once per font and text; printing it again only paints its pixels.
+    mutable std::map<std::pair<FontKey, std::string>, std::vector<GlyphRun>> glyphCache_;
+    mutable std::map<FontKey, int> lineHeights_;
+    // Device pixels that may differ from the back colour: what Cls has to clear.
+    QRect dirty_;
+    std::map<std::string, Stamp, std::less<>> stamps_;
+    Stamp* recording_ = nullptr;
 };
 
 // Pixel size of a font given in points, at the design's 96 dots per inch.
