@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -19,9 +20,13 @@ std::int64_t tickCount() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The event loop's timers keep whole milliseconds and may fire up to one late, so the timer is
+// set to end a little early and the last fraction is slept to the exact deadline; the events
+// that came in meanwhile are served before returning.
 void Pause::waitMs(std::int64_t ms) {
     if (ms <= 0 || ended_)
         return;
+    using namespace std::chrono;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -33,9 +38,15 @@ void Pause::waitMs(std::int64_t ms) {
     });
     loops_.push_back(&loop);
     interrupted_ = false;
-    // QTimer takes an int, so a very long pause is served in pieces.
-    const std::int64_t until = tickCount() + ms;
-    for (std::int64_t left = ms; left > 0; left = until - tickCount()) {
+    const auto until = steady_clock::now() + milliseconds(ms);
+    for (;;) {
+        // QTimer takes an int, so a very long pause is served in pieces.
+        const auto left = duration_cast<milliseconds>(until - steady_clock::now()).count() - 1;
+        if (left <= 0) {
+            std::this_thread::sleep_until(until);
+            doEvents();
+            break;
+        }
         timedOut = false;
         deadline.start(static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
         loop.exec();

@@ -35,7 +35,9 @@ void OverlayItem::setVisible(bool v) {
 }
 
 void OverlayItem::changed() {
-    owner_->update();
+    const QRect now = visible_ ? bounds() : QRect();
+    owner_->updateClient(shownAt_ | now);
+    shownAt_ = now;
 }
 
 OverlayLine::OverlayLine(PictureBox* owner, Rgb color, int width, double x1, double y1, double x2,
@@ -71,16 +73,28 @@ void OverlayLine::refresh() {
     owner_->repaint();
 }
 
+QRect OverlayLine::bounds() const {
+    const int m = width_ / 2 + 2;
+    return QRect(QPoint(std::min(toPixel(x1_), toPixel(x2_)), std::min(toPixel(y1_), toPixel(y2_))),
+                 QPoint(std::max(toPixel(x1_), toPixel(x2_)), std::max(toPixel(y1_), toPixel(y2_))))
+        .adjusted(-m, -m, m, m);
+}
+
 void OverlayLine::paint(QPainter& p) const {
     p.setPen(QPen(qcolor(color_), width_, Qt::SolidLine, flatEnds_ ? Qt::FlatCap : Qt::RoundCap,
                   Qt::RoundJoin));
     p.drawLine(toPixel(x1_), toPixel(y1_), toPixel(x2_), toPixel(y2_));
 }
 
+// The caption and its font never change, so the font and its size are found once.
 OverlayLabel::OverlayLabel(PictureBox* owner, std::string caption, LabelLook look, double left,
                            double top)
-    : OverlayItem(owner), caption_(std::move(caption)), look_(std::move(look)), left_(left),
-      top_(top) {}
+    : OverlayItem(owner), caption_(std::move(caption)), look_(std::move(look)),
+      font_(pixelFont(QString::fromStdString(look_.family), look_.points, look_.bold)), left_(left),
+      top_(top) {
+    const QFontMetrics fm(font_);
+    size_ = {fm.horizontalAdvance(QString::fromStdString(caption_)), fm.height()};
+}
 
 void OverlayLabel::setLeft(double v) {
     left_ = v;
@@ -92,23 +106,23 @@ void OverlayLabel::setTop(double v) {
     changed();
 }
 
-QFont OverlayLabel::font() const {
-    return pixelFont(QString::fromStdString(look_.family), look_.points, look_.bold);
+QSize OverlayLabel::size() const {
+    return size_;
 }
 
-QSize OverlayLabel::size() const {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(QString::fromStdString(caption_)), fm.height()};
+// Glyphs may reach a little beyond the advance and the line's height.
+QRect OverlayLabel::bounds() const {
+    const int m = size_.height() / 2 + 2;
+    return QRect(QPoint(toPixel(left_), toPixel(top_)), size_).adjusted(-m, -m, m, m);
 }
 
 void OverlayLabel::paint(QPainter& p) const {
-    const QFont f = font();
     const QPoint topLeft(toPixel(left_), toPixel(top_));
     if (look_.opaque)
-        p.fillRect(QRect(topLeft, size()), qcolor(look_.back));
-    p.setFont(f);
+        p.fillRect(QRect(topLeft, size_), qcolor(look_.back));
+    p.setFont(font_);
     p.setPen(qcolor(look_.color));
-    p.drawText(topLeft + QPoint(0, QFontMetrics(f).ascent()), QString::fromStdString(caption_));
+    p.drawText(topLeft + QPoint(0, QFontMetrics(font_).ascent()), QString::fromStdString(caption_));
 }
 
 OverlayShape::OverlayShape(PictureBox* owner, Rgb color, int width, int height, double left,
@@ -123,6 +137,10 @@ void OverlayShape::setLeft(double v) {
 void OverlayShape::setTop(double v) {
     top_ = v;
     changed();
+}
+
+QRect OverlayShape::bounds() const {
+    return QRect(toPixel(left_), toPixel(top_), width_, height_).adjusted(-1, -1, 1, 1);
 }
 
 // A circle as wide as the box's shorter side, centred in the box.
@@ -144,12 +162,13 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Drawing asks for one repaint, however many operations it takes.
+    // Drawing asks for one repaint of what it changed, however many operations it takes: the
+    // area is handed on once control is back in the event loop, before the repaint.
     surface_.changed = [this] {
         imageChanged_ = true;
         if (!repaintAsked_) {
             repaintAsked_ = true;
-            update();
+            QMetaObject::invokeMethod(this, &PictureBox::showDrawing, Qt::QueuedConnection);
         }
     };
 }
@@ -157,32 +176,53 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
 OverlayLine* PictureBox::addLine(Rgb color, int width, double x1, double y1, double x2, double y2) {
     auto* item = new OverlayLine(this, color, width, x1, y1, x2, y2);
     overlay_.emplace_back(item);
-    update();
+    item->changed();
     return item;
 }
 
 OverlayLabel* PictureBox::addLabel(std::string caption, LabelLook look, double left, double top) {
     auto* item = new OverlayLabel(this, std::move(caption), std::move(look), left, top);
     overlay_.emplace_back(item);
-    update();
+    item->changed();
     return item;
 }
 
 OverlayShape* PictureBox::addShape(Rgb color, int width, int height, double left, double top) {
     auto* item = new OverlayShape(this, color, width, height, left, top);
     overlay_.emplace_back(item);
-    update();
+    item->changed();
     return item;
 }
 
-void PictureBox::paintClient(QPainter& p) const {
+void PictureBox::showDrawing() {
+    repaintAsked_ = false;
+    updateClient(surface_.takeChangedArea());
+}
+
+void PictureBox::updateClient(const QRect& r) {
+    if (!r.isEmpty())
+        update(r.translated(contentsRect().topLeft()));
+}
+
+// Only the items that reach into the area are painted; the painter clips the rest.
+void PictureBox::paintClient(QPainter& p, const QRect& area) const {
     const QRectF client(0, 0, surface_.width(), surface_.height());
-    p.drawImage(client, surface_.image());
+    // Only the device pixels of the area are copied, one to one.
+    const QImage& image = surface_.image();
+    const double dpr = image.devicePixelRatio();
+    const QRect source =
+        QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr)
+            .toAlignedRect() &
+        image.rect();
+    if (!source.isEmpty())
+        p.drawImage(
+            QRectF(source.x() / dpr, source.y() / dpr, source.width() / dpr, source.height() / dpr),
+            image, source);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(client);
     for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it) {
-        if (!(*it)->visible())
+        if (!(*it)->visible() || !(*it)->bounds().intersects(area))
             continue;
         p.save();
         (*it)->paint(p);
@@ -195,7 +235,7 @@ QImage PictureBox::composed() const {
     QImage out(QSize(surface_.width(), surface_.height()) * dpr, QImage::Format_RGB32);
     out.setDevicePixelRatio(dpr);
     QPainter p(&out);
-    paintClient(p);
+    paintClient(p, QRect(0, 0, surface_.width(), surface_.height()));
     return out;
 }
 
@@ -216,10 +256,9 @@ void PictureBox::paintEvent(QPaintEvent* e) {
     if (!keepsImage_ && !imageChanged_)
         wipeImage();
     imageChanged_ = false;
-    repaintAsked_ = false;
     QPainter p(this);
     p.translate(contentsRect().topLeft());
-    paintClient(p);
+    paintClient(p, e->rect().translated(-contentsRect().topLeft()));
 }
 
 // Qt grabs the mouse for the pressed button, so a drag keeps reporting beyond the border.

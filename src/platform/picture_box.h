@@ -19,14 +19,21 @@ class OverlayItem {
   public:
     virtual ~OverlayItem() = default;
     virtual void paint(class QPainter& p) const = 0;
+    // Every pixel the item paints lies inside, in the box's logical pixels.
+    virtual QRect bounds() const = 0;
     bool visible() const { return visible_; }
     void setVisible(bool v);
 
   protected:
+    friend class PictureBox;
     explicit OverlayItem(PictureBox* owner) : owner_(owner) {}
+    // Repaints where the item was and where it is now.
     void changed();
     PictureBox* owner_;
     bool visible_ = true;
+
+  private:
+    QRect shownAt_;
 };
 
 // A line control: end points in the box's pixels, a colour and a width in pixels.
@@ -50,6 +57,7 @@ class OverlayLine : public OverlayItem {
     // Repaints the box at once.
     void refresh();
     void paint(QPainter& p) const override;
+    QRect bounds() const override;
 
   private:
     Rgb color_;
@@ -80,11 +88,13 @@ class OverlayLabel : public OverlayItem {
     // The caption's size in logical pixels.
     QSize size() const;
     void paint(QPainter& p) const override;
+    QRect bounds() const override;
 
   private:
-    QFont font() const;
     std::string caption_;
     LabelLook look_;
+    QFont font_;
+    QSize size_;
     double left_, top_;
 };
 
@@ -98,6 +108,7 @@ class OverlayShape : public OverlayItem {
     void setTop(double v);
     Rgb color() const { return color_; }
     void paint(QPainter& p) const override;
+    QRect bounds() const override;
 
   private:
     Rgb color_;
@@ -138,8 +149,12 @@ class PictureBox : public QFrame {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
-    void paintClient(QPainter& p) const;
+    friend class OverlayItem;
+    void paintClient(QPainter& p, const QRect& area) const;
     void wipeImage();
+    // Repaints a rectangle of the client area.
+    void updateClient(const QRect& r);
+    void showDrawing();
     Surface surface_;
     bool keepsImage_ = true;
     bool imageChanged_ = false; // a repaint asked for by drawing, not by the platform

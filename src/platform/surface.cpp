@@ -418,16 +418,27 @@ void Surface::cls() {
         st.damage = image_.rect();
     if (recording_)
         recording_->valid = false;
+    unshown_ |= dirty_;
     dirty_ = QRect();
     curX_ = 0;
     curY_ = 0;
     notify();
 }
 
+QRect Surface::takeChangedArea() {
+    const QRect d = unshown_;
+    unshown_ = QRect();
+    if (d.isEmpty())
+        return {};
+    const QRectF logical(d.left() / dpr_, d.top() / dpr_, d.width() / dpr_, d.height() / dpr_);
+    return logical.toAlignedRect();
+}
+
 void Surface::touched(const QRect& r) {
     if (r.isEmpty())
         return;
     dirty_ |= r;
+    unshown_ |= r;
     for (auto& [name, st] : stamps_)
         if (&st != recording_)
             st.damage |= r;

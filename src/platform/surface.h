@@ -92,6 +92,8 @@ class Surface {
 
     // Called after every change of the image, so a widget can repaint.
     std::function<void()> changed;
+    // The logical rectangle changed since the last call, and forgets it.
+    QRect takeChangedArea();
 
   private:
     struct Settings {
@@ -160,6 +162,7 @@ class Surface {
     mutable std::map<FontKey, int> lineHeights_;
     // Device pixels that may differ from the back colour: what Cls has to clear.
     QRect dirty_;
+    QRect unshown_; // device pixels changed since takeChangedArea()
     std::map<std::string, Stamp, std::less<>> stamps_;
     Stamp* recording_ = nullptr;
 };

@@ -135,6 +135,34 @@ class TestGoldenImages : public QObject {
         press(&commands::Form1::command2Click);
         QCOMPARE(hex(h.value()), hex(hash));
     }
+    // What the boxes show, overlay controls included, along a lesson with the marker, at the
+    // ratios of a plain screen and of a projector at 200 %.
+    void composedBoxes_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<quint64>("hash");
+        QTest::newRow("1") << 1.0 << quint64{0x90345aee9566e115u};
+        QTest::newRow("2") << 2.0 << quint64{0x97d288dbb671abadu};
+    }
+    void composedBoxes() {
+        QFETCH(double, ratio);
+        QFETCH(quint64, hash);
+        commands::Form1 form;
+        platform::Form1Window& w = form.window();
+        for (platform::PictureBox* box : {w.kokuban, w.hyo, w.gamen})
+            box->surface().setDevicePixelRatio(ratio);
+        w.kokuban->surface().setForeColor(lightYellow);
+        w.check3.setValue(1);
+        form.showInitialScreen();
+        form.state().cells = mixed;
+        form.command2Click();
+        ImageHash h;
+        for (int i = 0; i < 12; ++i) {
+            form.susumuClick();
+            for (platform::PictureBox* box : {w.kokuban, w.hyo, w.gamen})
+                h.add(box->composed());
+        }
+        QCOMPARE(hex(h.value()), hex(hash));
+    }
 };
 
 QTEST_MAIN(TestGoldenImages)
