@@ -3,6 +3,7 @@
 
 #include "platform/fonts.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -249,6 +250,21 @@ void PictureBox::wipeImage() {
     surface_.setCurrentX(x);
     surface_.setCurrentY(y);
     surface_.changed = std::move(notify);
+}
+
+// Moved to a screen of another pixel ratio, the box keeps its picture at the new ratio: the
+// blackboard is drawn afresh at its next step, the graph's frame at its next segment.
+bool PictureBox::event(QEvent* e) {
+    const bool handled = QFrame::event(e);
+    bool ratioMayHaveChanged = e->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    ratioMayHaveChanged = ratioMayHaveChanged || e->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (ratioMayHaveChanged && devicePixelRatioF() != surface_.devicePixelRatio()) {
+        surface_.rescale(devicePixelRatioF());
+        update();
+    }
+    return handled;
 }
 
 void PictureBox::paintEvent(QPaintEvent* e) {

@@ -143,6 +143,7 @@ class PictureBox : public QFrame {
     std::function<void(double x, double y)> onMouseDown, onMouseMove, onMouseUp;
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

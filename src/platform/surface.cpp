@@ -398,6 +398,24 @@ void Surface::setDevicePixelRatio(double dpr) {
     cls();
 }
 
+void Surface::rescale(double dpr) {
+    dpr = saneRatio(dpr);
+    if (dpr == dpr_)
+        return;
+    const QImage old = image_;
+    setDevicePixelRatio(dpr);
+    if (old.isNull() || image_.isNull())
+        return;
+    const QImage scaled = old.scaled(image_.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image_.height(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), image_.width(),
+                    reinterpret_cast<QRgb*>(image_.scanLine(y)));
+    dirty_ = image_.rect();
+    unshown_ = image_.rect();
+    notify();
+}
+
 void Surface::setFont(const std::string& family, bool bold, double points) {
     fontFamily_ = family;
     fontBold_ = bold;

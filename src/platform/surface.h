@@ -36,6 +36,9 @@ class Surface {
     double devicePixelRatio() const { return dpr_; }
     // Reallocates the image at the new ratio and clears it.
     void setDevicePixelRatio(double dpr);
+    // Moves the image to the new ratio keeping its picture, each new device pixel taking the
+    // colour of the old one under it, until the next drawing replaces it.
+    void rescale(double dpr);
 
     Rgb backColor() const { return back_; }
     Rgb foreColor() const { return fore_; }
