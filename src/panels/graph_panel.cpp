@@ -3,6 +3,7 @@
 
 #include "model/area_table.h"
 #include "model/numbers.h"
+#include "panels/table_panel.h"
 #include "platform/colors.h"
 
 #include <cstdint>
@@ -110,6 +111,14 @@ void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase) 
     const double sx = originX + pxPerCm * x;
     const double sy = originY - model::toCm2(s.areaTable[k]) * pxPerCm2;
     gamen.line(s.penX, s.penY, sx, sy);
+    // A screen reader reads the points plotted so far as "x y" pairs; after an erase the line
+    // ends at the present x.
+    if (erase) {
+        for (int later = k + 1; later < static_cast<int>(s.areaTable.size()); ++later)
+            gamen.forgetText(later);
+    } else {
+        gamen.recordText(k, spoken(x) + " " + spoken(model::toCm2(s.areaTable[k])));
+    }
     s.penX = sx;
     s.penY = static_cast<std::int16_t>(model::roundHalfEven(sy));
     gamen.setDrawWidth(frameWidth);

@@ -58,6 +58,13 @@ void printAt(platform::Surface& hyo, const Placement& p, int column, double valu
 
 } // namespace
 
+std::string spoken(double value) {
+    std::string t = model::numberText(value);
+    if (!t.empty() && t.front() == ' ')
+        t.erase(0, 1);
+    return t;
+}
+
 void printTableColumn(model::LessonState& s, platform::Form1Window& w, bool erase) {
     const double x = model::parseNumber(w.text1.text());
     // The pupil may type into the readout: only a whole x that has an entry has a column.
@@ -73,6 +80,12 @@ void printTableColumn(model::LessonState& s, platform::Form1Window& w, bool eras
     const int tenths = cutToTenths(s.areaTable[k]);
     s.areaTable[k] = model::fromTenths(tenths);
     printAt(hyo, yPlacement(tenths), column, tenths / 10.0);
+
+    // A screen reader reads the columns shown as "x y" pairs.
+    if (erase)
+        hyo.forgetText(column);
+    else
+        hyo.recordText(column, spoken(column) + " " + spoken(tenths / 10.0));
 }
 
 } // namespace panels

@@ -35,6 +35,14 @@ template <class Widget> Widget* placed(Widget* w, const QFont& font, QRect place
 
 } // namespace
 
+// A class of its own, so that Qt's accessibility asks for this box before the plain combo box's
+// interface, which on Linux names a box by its text.
+class NamedComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+};
+
 Button::Button(QWidget* parent, std::string_view caption, Rgb face, const QFont& font, QRect place)
     : w_(placed(new QPushButton(qstr(caption), parent), font, place)) {
     w_->setAutoDefault(false);
@@ -82,7 +90,7 @@ void CheckBox::onClick(std::function<void()> handler) {
 }
 
 ComboBox::ComboBox(QWidget* parent, const QFont& font, QRect place)
-    : w_(placed(new QComboBox(parent), font, place)) {
+    : w_(placed(new NamedComboBox(parent), font, place)) {
     w_->setEditable(true);
     // A typed value is read, never added to the list.
     w_->setInsertPolicy(QComboBox::NoInsert);
@@ -114,3 +122,5 @@ void TextBox::setText(std::string_view t) {
 }
 
 } // namespace platform
+
+#include "controls.moc"

@@ -1,6 +1,7 @@
 // Form1 built from its design: every control under its name, with its place, look and stacking.
 #include "platform/form1_window.h"
 
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QPalette>
 
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -331,6 +333,33 @@ Form1Window::Form1Window()
     addKokubanContents();
     addHyoContents();
     setTabOrderAsDesigned();
+    nameForScreenReaders();
+}
+
+// Each control is named by its caption; those without one, by a short name of their role.
+void Form1Window::nameForScreenReaders() {
+    installPictureBoxAccessibility();
+    const std::pair<QWidget*, const char*> names[] = {
+        {susumu.widget(), "出す"},
+        {modoru.widget(), "戻す"},
+        {command2.widget(), "最初に"},
+        {jidou.widget(), "自動"},
+        {tomeru.widget(), "ストップ"},
+        {command1.widget(), "初期画面"},
+        {end.widget(), "終了"},
+        {check1.widget(), "方眼"},
+        {check3.widget(), "表"},
+        {check2.widget(), "グラフ"},
+        {check4.widget(), "距離の線を表示"},
+        {combo1.widget(), "速度"},
+        {text1.widget(), "点Ｐが動いた距離χ (cm)"},
+        {kokuban, "黒板"},
+        {hyo, "表"},
+        {gamen, "グラフ"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QString::fromUtf8(name));
+    label3->setBuddy(combo1.widget());
 }
 
 void Form1Window::addKokubanContents() {

@@ -73,6 +73,7 @@ class Form1Window : public QWidget {
     void addKokubanContents();
     void addHyoContents();
     void setTabOrderAsDesigned();
+    void nameForScreenReaders();
     int widthTwips_;
     int heightTwips_;
 };

@@ -1,7 +1,10 @@
 // The picture box: the surface's image in a sunken frame, overlay controls painted above it.
 #include "platform/picture_box.h"
 
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
+
+#include <QAccessible>
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -158,6 +161,7 @@ void OverlayShape::paint(QPainter& p) const {
 PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height, Rgb backColor)
     : QFrame(parent), surface_(width - 2 * border, height - 2 * border, backColor,
                                parent ? parent->devicePixelRatioF() : 1.0) {
+    installPictureBoxAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setGeometry(left, top, width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -195,9 +199,17 @@ OverlayShape* PictureBox::addShape(Rgb color, int width, int height, double left
     return item;
 }
 
+// A screen reader hears of new texts with the repaint that shows them.
 void PictureBox::showDrawing() {
     repaintAsked_ = false;
     updateClient(surface_.takeChangedArea());
+    if (surface_.recordedTextVersion() != announcedTexts_) {
+        announcedTexts_ = surface_.recordedTextVersion();
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent ev(this, QString::fromStdString(surface_.recordedText()));
+            QAccessible::updateAccessibility(&ev);
+        }
+    }
 }
 
 void PictureBox::updateClient(const QRect& r) {

@@ -160,6 +160,7 @@ class PictureBox : public QFrame {
     bool keepsImage_ = true;
     bool imageChanged_ = false; // a repaint asked for by drawing, not by the platform
     bool repaintAsked_ = false; // by drawing, and not yet painted
+    int announcedTexts_ = 0;    // the version of the recorded texts a screen reader was told
     std::vector<std::unique_ptr<OverlayItem>> overlay_; // topmost first
 };
 

@@ -403,7 +403,9 @@ void Surface::rescale(double dpr) {
     if (dpr == dpr_)
         return;
     const QImage old = image_;
+    auto texts = std::move(texts_);
     setDevicePixelRatio(dpr);
+    texts_ = std::move(texts);
     if (old.isNull() || image_.isNull())
         return;
     const QImage scaled = old.scaled(image_.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
@@ -438,6 +440,10 @@ void Surface::cls() {
         recording_->valid = false;
     unshown_ |= dirty_;
     dirty_ = QRect();
+    if (!texts_.empty()) {
+        texts_.clear();
+        ++textVersion_;
+    }
     curX_ = 0;
     curY_ = 0;
     notify();
@@ -707,6 +713,29 @@ void Surface::paintStamp(Stamp& st) {
     // Its own pixels are as kept now: only other stamps are damaged by them.
     st.damage = QRect();
     notify();
+}
+
+void Surface::recordText(int key, std::string text) {
+    auto& t = texts_[key];
+    if (t != text) {
+        t = std::move(text);
+        ++textVersion_;
+    }
+}
+
+void Surface::forgetText(int key) {
+    if (texts_.erase(key) != 0)
+        ++textVersion_;
+}
+
+std::string Surface::recordedText() const {
+    std::string all;
+    for (const auto& [key, text] : texts_) {
+        if (!all.empty())
+            all += ", ";
+        all += text;
+    }
+    return all;
 }
 
 Rgb Surface::pixel(int x, int y) const {

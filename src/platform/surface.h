@@ -86,6 +86,14 @@ class Surface {
     // the settings as draw left them.
     void stamp(const std::string& name, const std::function<void()>& draw);
 
+    // What the image shows in words, for a screen reader: texts under keys, read in the order
+    // of their keys. Cls forgets them all, as it wipes what they describe.
+    void recordText(int key, std::string text);
+    void forgetText(int key);
+    std::string recordedText() const;
+    // Counts the changes of the recorded texts.
+    int recordedTextVersion() const { return textVersion_; }
+
     // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
     Rgb pixel(int x, int y) const;
     // The device pixels, tagged with devicePixelRatio() so that drawing it at a point
@@ -168,6 +176,8 @@ class Surface {
     QRect unshown_; // device pixels changed since takeChangedArea()
     std::map<std::string, Stamp, std::less<>> stamps_;
     Stamp* recording_ = nullptr;
+    std::map<int, std::string> texts_;
+    int textVersion_ = 0;
 };
 
 // Pixel size of a font given in points, at the design's 96 dots per inch.

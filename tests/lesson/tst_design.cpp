@@ -123,7 +123,7 @@ class TestDesign : public QObject {
         const QString name = QTest::currentDataTag();
         auto* c = w->findChild<QWidget*>(name);
         QVERIFY2(c, qPrintable(name));
-        QCOMPARE(QString(c->metaObject()->className()), kind);
+        QVERIFY2(c->inherits(qPrintable(kind)), c->metaObject()->className());
 
         QString shown;
         if (auto* l = qobject_cast<QLabel*>(c))
