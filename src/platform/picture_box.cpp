@@ -120,13 +120,35 @@ QRect OverlayLabel::bounds() const {
     return QRect(QPoint(toPixel(left_), toPixel(top_)), size_).adjusted(-m, -m, m, m);
 }
 
-void OverlayLabel::paint(QPainter& p) const {
-    const QPoint topLeft(toPixel(left_), toPixel(top_));
+void OverlayLabel::drawAt(QPainter& p, QPoint topLeft) const {
     if (look_.opaque)
         p.fillRect(QRect(topLeft, size_), qcolor(look_.back));
     p.setFont(font_);
     p.setPen(qcolor(look_.color));
     p.drawText(topLeft + QPoint(0, QFontMetrics(font_).ascent()), QString::fromStdString(caption_));
+}
+
+// Laying out the caption is the dear part, so at a whole ratio the label is drawn once into an
+// image and copied: its glyphs are opaque and the rest clear, and every offset stays a whole
+// device pixel, so the copy gives the pixels that drawing it there would.
+void OverlayLabel::paint(QPainter& p) const {
+    const QPoint topLeft(toPixel(left_), toPixel(top_));
+    const double dpr = p.device()->devicePixelRatioF();
+    if (dpr != std::floor(dpr)) {
+        drawAt(p, topLeft);
+        return;
+    }
+    const QRect box = bounds();
+    if (rendered_.isNull() || rendered_.devicePixelRatio() != dpr) {
+        rendered_ = QImage(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        rendered_.setDevicePixelRatio(dpr);
+        rendered_.fill(Qt::transparent);
+        QPainter r(&rendered_);
+        r.setRenderHint(QPainter::Antialiasing, false);
+        r.setRenderHint(QPainter::TextAntialiasing, false);
+        drawAt(r, topLeft - box.topLeft());
+    }
+    p.drawImage(box.topLeft(), rendered_);
 }
 
 OverlayShape::OverlayShape(PictureBox* owner, Rgb color, int width, int height, double left,

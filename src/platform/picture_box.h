@@ -91,10 +91,12 @@ class OverlayLabel : public OverlayItem {
     QRect bounds() const override;
 
   private:
+    void drawAt(QPainter& p, QPoint topLeft) const;
     std::string caption_;
     LabelLook look_;
     QFont font_;
     QSize size_;
+    mutable QImage rendered_; // the label at its last ratio, the size of its bounds
     double left_, top_;
 };
 
