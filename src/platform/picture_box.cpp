@@ -189,15 +189,21 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Drawing asks for one repaint of what it changed, however many operations it takes: the
-    // area is handed on once control is back in the event loop, before the repaint.
     surface_.changed = [this] {
         imageChanged_ = true;
-        if (!repaintAsked_) {
-            repaintAsked_ = true;
-            QMetaObject::invokeMethod(this, &PictureBox::showDrawing, Qt::QueuedConnection);
-        }
+        askRepaint();
     };
+}
+
+// Drawing and moved items ask for one repaint of one rectangle, however many changes they make:
+// it is handed on once control is back in the event loop, before the repaint. A single
+// rectangle keeps the painter's clip simple, which lets the image be copied on this thread
+// alone.
+void PictureBox::askRepaint() {
+    if (!repaintAsked_) {
+        repaintAsked_ = true;
+        QMetaObject::invokeMethod(this, &PictureBox::showDrawing, Qt::QueuedConnection);
+    }
 }
 
 OverlayLine* PictureBox::addLine(Rgb color, int width, double x1, double y1, double x2, double y2) {
@@ -224,7 +230,10 @@ OverlayShape* PictureBox::addShape(Rgb color, int width, int height, double left
 // A screen reader hears of new texts with the repaint that shows them.
 void PictureBox::showDrawing() {
     repaintAsked_ = false;
-    updateClient(surface_.takeChangedArea());
+    const QRect area = pendingArea_ | surface_.takeChangedArea();
+    pendingArea_ = QRect();
+    if (!area.isEmpty())
+        update(area.translated(contentsRect().topLeft()));
     if (surface_.recordedTextVersion() != announcedTexts_) {
         announcedTexts_ = surface_.recordedTextVersion();
         if (QAccessible::isActive()) {
@@ -235,8 +244,10 @@ void PictureBox::showDrawing() {
 }
 
 void PictureBox::updateClient(const QRect& r) {
-    if (!r.isEmpty())
-        update(r.translated(contentsRect().topLeft()));
+    if (r.isEmpty())
+        return;
+    pendingArea_ |= r;
+    askRepaint();
 }
 
 // Only the items that reach into the area are painted; the painter clips the rest.
