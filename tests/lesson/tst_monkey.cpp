@@ -151,8 +151,8 @@ class Monkey {
         return w_.kokuban->mapFrom(&w_, p) - QPoint(border, border);
     }
 
-    // A click goes straight to the control, as a press of the keyboard would, so that the window
-    // is not repainted after every single click.
+    // A click goes straight to the control and the event loop does not run after it: the window
+    // paints when the stream lets it idle, as after a burst of quick clicks.
     void clickWidget(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
     bool clickButton(platform::Button& b, const char* name) {
@@ -275,6 +275,7 @@ class Monkey {
         if (type == QEvent::MouseButtonRelease)
             buttons_ &= ~Qt::MouseButtons(button);
         timestamp_ += type == QEvent::MouseButtonPress ? 1000 : 1;
+        pointer_ = p;
         qt_handleMouseEvent(window(), p, window()->mapToGlobal(p), buttons_, button, type, {},
                             timestamp_);
     }
@@ -349,7 +350,8 @@ class Monkey {
         const QPoint p = anyPoint();
         const QPoint b = windowToBoard(p);
         describe(QString("move to board (%1, %2)").arg(b.x()).arg(b.y()));
-        const bool toBoard = reachesBoard(p);
+        // Qt drops a move that does not change the pointer's place.
+        const bool toBoard = reachesBoard(p) && p != pointer_;
         sendMouse(QEvent::MouseMove, Qt::NoButton, p);
         if (toBoard && s().dragKind != PieceKind::Empty)
             checkDraggedOutline(b);
@@ -685,6 +687,7 @@ class Monkey {
     QWidget* grabber_ = nullptr;
     bool grabKnown_ = true;
     Qt::MouseButtons buttons_;
+    QPoint pointer_{-1000, -1000};
     int timestamp_ = 0;
     long runs_ = 0, inRunEvents_ = 0, missedPauses_ = 0;
     double seconds_ = 0;
