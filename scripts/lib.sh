@@ -40,3 +40,57 @@ build() {
     cmake -S "$top" -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# The reliability checks' build trees: the tests under the sanitizers, and the fuzzers (clang).
+asan_dir=$top/build-asan
+fuzz_dir=$top/build-fuzz
+
+# The sanitizers stop at their first finding; the desktop libraries under Qt keep some memory
+# to the end, which tests/lsan.supp names.
+sanitizer_env() {
+    export ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
+}
+
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them. Left out:
+# the package test, which checks packaging, and the memory soak, since the sanitizer holds freed
+# memory back on purpose. An end there includes the leak check, so it is given 1 s.
+sanitizer_tests() {
+    build "$asan_dir" -DTOLVANE_SANITIZE=ON
+    (
+        sanitizer_env
+        export TOLVANE_END_LIMIT_MS=1000
+        cd "$asan_dir"
+        ctest --output-on-failure -j "$(nproc)" -E '^(e2e\.package|lesson\.tst_memory_soak)$'
+    )
+}
+
+build_fuzzers() {
+    cmake -S "$top" -B "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON \
+        -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$fuzz_dir" -j "$(nproc)" --target fuzz_number_parser fuzz_lesson
+}
+
+# Runs one fuzzer for SECONDS from the kept inputs in fuzz/regressions and its own corpus in the
+# build tree: run_fuzzer NAME SECONDS. A crash input lands in the build tree's crashes/.
+run_fuzzer() {
+    local name=$1 seconds=$2
+    local corpus=$fuzz_dir/corpus/$name log=$fuzz_dir/fuzz_$name.log
+    local options=()
+    case $name in
+    number_parser) options=(-dict="$top/fuzz/number_parser.dict") ;;
+    # Qt's font and glyph caches grow input by input, which libFuzzer would take for leaks;
+    # the leak check at exit still runs.
+    lesson) options=(-detect_leaks=0) ;;
+    esac
+    mkdir -p "$corpus" "$fuzz_dir/crashes"
+    if ! (sanitizer_env && "$fuzz_dir/fuzz/fuzz_$name" "$corpus" "$top/fuzz/regressions/$name" \
+        -max_total_time="$seconds" -artifact_prefix="$fuzz_dir/crashes/$name-" \
+        "${options[@]}" >"$log" 2>&1); then
+        grep -v 'OpenType support missing' "$log" | tail -40 >&2
+        echo "fuzz_$name: a finding, kept in $fuzz_dir/crashes/" >&2
+        return 1
+    fi
+    echo "fuzz_$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log"), no finding"
+}
