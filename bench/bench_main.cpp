@@ -122,26 +122,6 @@ void BM_susumuStep(benchmark::State& st) {
 }
 BENCHMARK(BM_susumuStep)->UseManualTime();
 
-// A Cls of the whole blackboard image where a step's Cls happens: after a step and its repaint,
-// so that the step and its unit are measured with the caches in the same state.
-void BM_clsAfterRepaint(benchmark::State& st) {
-    commands::Form1 form;
-    setUpEveryView(form);
-    platform::Surface& board = form.window().kokuban->surface();
-    for (auto _ : st) {
-        if (form.state().px == model::endX)
-            form.command2Click();
-        form.susumuClick();
-        board.line(0, 0, 0, 0);
-        board.line(board.width() - 1, board.height() - 1, board.width() - 1, board.height() - 1);
-        QApplication::processEvents();
-        const auto t0 = Clock::now();
-        board.cls();
-        st.SetIterationTime(seconds(Clock::now() - t0));
-    }
-}
-BENCHMARK(BM_clsAfterRepaint)->UseManualTime();
-
 // The same step with the repaint of the window that it causes: what one step costs the CPU.
 void BM_susumuStepAndRepaint(benchmark::State& st) {
     commands::Form1 form;
@@ -220,10 +200,6 @@ void printFigures(const RecordingReporter& r) {
         if (t.count("BM_susumuStep"))
             std::printf("step: %.1f us, step / Cls: %.2f (target <= 4)\n",
                         t.at("BM_susumuStep") / 1e3, t.at("BM_susumuStep") / cls);
-        if (t.count("BM_susumuStep") && t.count("BM_clsAfterRepaint"))
-            std::printf("Cls after a repaint: %.1f us, step / that Cls: %.2f\n",
-                        t.at("BM_clsAfterRepaint") / 1e3,
-                        t.at("BM_susumuStep") / t.at("BM_clsAfterRepaint"));
         if (t.count("BM_susumuStepAndRepaint"))
             std::printf("step with its repaint: %.1f us, / Cls: %.2f\n",
                         t.at("BM_susumuStepAndRepaint") / 1e3,
