@@ -27,15 +27,17 @@ namespace platform {
 // the runs they painted while a stamp is being recorded.
 class Canvas {
   public:
-    Canvas(QImage& img, std::vector<Surface::Run>* record)
+    // With a surface to hold columns back for, upright strokes wait in its list.
+    Canvas(QImage& img, std::vector<Surface::Run>* record, const Surface* holdFor = nullptr)
         : bits_(img.bits()), stride_(img.bytesPerLine()), width(img.width()), height(img.height()),
-          record_(record) {}
+          record_(record), holdFor_(record ? nullptr : holdFor) {}
 
     QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + stride_ * y); }
     qsizetype pixelsPerRow() const { return stride_ / static_cast<qsizetype>(sizeof(QRgb)); }
 
     // Pixels x0..x1 of row y, all inside the image.
     void run(int y, int x0, int x1, QRgb color) {
+        writeCrossedColumns(QRect(x0, y, x1 - x0 + 1, 1));
         std::fill(row(y) + x0, row(y) + x1 + 1, color);
         include(y, x0, x1);
         if (record_)
@@ -43,13 +45,19 @@ class Canvas {
     }
     // The same pixels x0..x1 in rows y0..y1.
     void column(int y0, int y1, int x0, int x1, QRgb color) {
+        include(y0, x0, x1);
+        include(y1, x0, x1);
+        if (holdFor_) {
+            holdFor_->columns_.push_back({y0, y1, x0, x1, color});
+            holdFor_->columnsBounds_ |= QRect(QPoint(x0, y0), QPoint(x1, y1));
+            return;
+        }
+        writeCrossedColumns(QRect(QPoint(x0, y0), QPoint(x1, y1)));
         QRgb* at = row(y0) + x0;
         const int n = x1 - x0 + 1;
         for (int y = y0; y <= y1; ++y, at += pixelsPerRow())
             for (int k = 0; k < n; ++k)
                 at[k] = color;
-        include(y0, x0, x1);
-        include(y1, x0, x1);
         if (record_)
             for (int y = y0; y <= y1; ++y)
                 record_->push_back({y, x0, x1, color});
@@ -65,6 +73,11 @@ class Canvas {
     }
 
   private:
+    void writeCrossedColumns(const QRect& r) {
+        if (holdFor_ && !holdFor_->columns_.empty() && holdFor_->columnsBounds_.intersects(r))
+            holdFor_->writeColumns();
+    }
+
     uchar* bits_;
     qsizetype stride_;
 
@@ -73,6 +86,7 @@ class Canvas {
 
   private:
     std::vector<Surface::Run>* record_;
+    const Surface* holdFor_;
     int minX_ = std::numeric_limits<int>::max(), maxX_ = std::numeric_limits<int>::min();
     int minY_ = std::numeric_limits<int>::max(), maxY_ = std::numeric_limits<int>::min();
 };
@@ -213,6 +227,33 @@ struct Ring {
 
 // Visits only the band's pixels inside the arc's bounds: per row the one or two runs
 // between the circles of radius big - r and big + r, widened by a pixel.
+// On either side of the centre the distance from it grows with the distance from the centre
+// column, so there the band is one run of a row; so is a turn of at most half a circle, the
+// meet of two half-planes. Each half of the candidates is then searched from both ends; a
+// wider turn is tested pixel by pixel.
+void paintRingRow(Canvas& cv, const Ring& g, PixelRange cols, int j, QRgb color) {
+    const double py = 2.0 * j + 1;
+    if (g.sweep > std::numbers::pi && g.sweep < twoPi) {
+        for (int i = cols.first; i <= cols.last; ++i)
+            if (g.covers(2.0 * i + 1, py))
+                cv.run(j, i, i, color);
+        return;
+    }
+    // The last column at or left of the centre, and the first at or right of it.
+    const int leftOfCentre = static_cast<int>(std::floor((g.cx - 1) / 2));
+    const int rightOfCentre = static_cast<int>(std::ceil((g.cx - 1) / 2));
+    for (const PixelRange half : {PixelRange{cols.first, std::min(cols.last, leftOfCentre)},
+                                  PixelRange{std::max(cols.first, rightOfCentre), cols.last}}) {
+        int first = half.first, last = half.last;
+        while (first <= last && !g.covers(2.0 * first + 1, py))
+            ++first;
+        while (last >= first && !g.covers(2.0 * last + 1, py))
+            --last;
+        if (first <= last)
+            cv.run(j, first, last, color);
+    }
+}
+
 void paintRing(Canvas& cv, const Ring& g, QRgb color) {
     const double outer = g.big + g.r, inner = g.big - g.r;
     const QRectF box = g.bounds();
@@ -228,10 +269,7 @@ void paintRing(Canvas& cv, const Ring& g, QRgb color) {
             const PixelRange cols =
                 pixelsWithin(std::max(std::min(a, b) - 2, box.left()),
                              std::min(std::max(a, b) + 2, box.right()), cv.width);
-            for (int i = cols.first; i <= cols.last; ++i) {
-                if (g.covers(2.0 * i + 1, 2.0 * j + 1))
-                    cv.run(j, i, i, color);
-            }
+            paintRingRow(cv, g, cols, j, color);
         }
     }
 }
@@ -289,7 +327,10 @@ class BorderFill {
   public:
     BorderFill(QImage& img, Rgb border, Rgb fill)
         : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()),
-          border_(border & rgbMask), mark_(fill & rgbMask) {}
+          border_(border & rgbMask), mark_(fill & rgbMask) {
+        pending_.clear();
+        painted_.clear();
+    }
 
     bool run(int x, int y) {
         if (y < 0 || y >= h_ || !inside(row(y), x))
@@ -367,8 +408,17 @@ class BorderFill {
     qsizetype stride_;
     int w_, h_;
     QRgb border_, mark_;
-    std::vector<Pending> pending_;
-    std::vector<Painted> painted_;
+    // Kept from one fill to the next, so that a fill allocates nothing once warm.
+    static std::vector<Pending>& pendingStore() {
+        thread_local std::vector<Pending> v;
+        return v;
+    }
+    static std::vector<Painted>& paintedStore() {
+        thread_local std::vector<Painted> v;
+        return v;
+    }
+    std::vector<Pending>& pending_ = pendingStore();
+    std::vector<Painted>& painted_ = paintedStore();
     QRect touched_;
 };
 
@@ -394,6 +444,8 @@ void Surface::setDevicePixelRatio(double dpr) {
     image_.setDevicePixelRatio(dpr_);
     stamps_.clear();
     recording_ = nullptr;
+    columns_.clear();
+    columnsBounds_ = QRect();
     dirty_ = image_.rect();
     cls();
 }
@@ -402,6 +454,7 @@ void Surface::rescale(double dpr) {
     dpr = saneRatio(dpr);
     if (dpr == dpr_)
         return;
+    writeColumns();
     const QImage old = image_;
     auto texts = std::move(texts_);
     setDevicePixelRatio(dpr);
@@ -427,6 +480,9 @@ void Surface::setFont(const std::string& family, bool bold, double points) {
 // Only what was drawn since the last Cls can differ from the back colour, so only that is
 // cleared; the image ends the same as if all of it had been.
 void Surface::cls() {
+    // Held-back columns lie inside what is cleared.
+    columns_.clear();
+    columnsBounds_ = QRect();
     if (dirty_ == image_.rect()) {
         image_.fill(opaque | back_);
     } else if (!dirty_.isEmpty()) {
@@ -494,7 +550,7 @@ void Surface::stroke(QPoint a, QPoint b, Rgb c) {
     const int d = penDiameter();
     const Capsule capsule{penCentre(a.x(), d), penCentre(a.y(), d), penCentre(b.x(), d),
                           penCentre(b.y(), d), static_cast<double>(d)};
-    Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+    Canvas cv(image_, recording_ ? &recording_->runs : nullptr, this);
     paintCapsule(cv, capsule, opaque | (c & rgbMask));
     touched(cv.touched());
 }
@@ -521,7 +577,7 @@ void Surface::circleArc(double cx, double cy, double r, float start, float end) 
                     std::sin(b),
                     sweep};
     const QRgb color = opaque | (fore_ & rgbMask);
-    Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+    Canvas cv(image_, recording_ ? &recording_->runs : nullptr, this);
     paintRing(cv, ring, color);
     // Round caps at both ends, as the straight lines have.
     for (const auto& [ux, uy] : {std::pair{ring.sx, ring.sy}, std::pair{ring.ex, ring.ey}}) {
@@ -607,7 +663,7 @@ void Surface::print(std::string_view utf8) {
     if (!image_.isNull() && !utf8.empty()) {
         const QPoint at = toDevice(curX_, curY_);
         const QRgb color = opaque | (fore_ & rgbMask);
-        Canvas cv(image_, recording_ ? &recording_->runs : nullptr);
+        Canvas cv(image_, recording_ ? &recording_->runs : nullptr, this);
         const std::int64_t w = cv.width, h = cv.height;
         for (const GlyphRun& r : glyphRuns(printFontKey(dpr_), utf8)) {
             const std::int64_t y = std::int64_t{at.y()} + r.dy;
@@ -629,6 +685,7 @@ void Surface::floodFillBorder(double x, double y, Rgb border) {
     const QPoint seed = toDevice(x, y);
     if (!image_.rect().contains(seed))
         return;
+    writeColumns();
     // What a fill paints depends on the image under it, so no stamp can keep it.
     if (recording_)
         recording_->valid = false;
@@ -669,6 +726,8 @@ void Surface::stamp(const std::string& name, const std::function<void()>& draw) 
         draw();
         return;
     }
+    // Recorded drawing is written at once, so what was held back goes first.
+    writeColumns();
     Stamp& st = stamps_[name];
     st = Stamp{};
     st.before = before;
@@ -697,7 +756,7 @@ void Surface::paintStamp(Stamp& st) {
     st.damage = QRect();
     if (damage.isEmpty() || st.runs.empty())
         return;
-    Canvas cv(image_, nullptr);
+    Canvas cv(image_, nullptr, this);
     const int lastRow = st.firstRow + static_cast<int>(st.rowStarts.size()) - 2;
     for (int y = std::max(damage.top(), st.firstRow); y <= std::min(damage.bottom(), lastRow);
          ++y) {
@@ -738,7 +797,29 @@ std::string Surface::recordedText() const {
     return all;
 }
 
+// Row by row, each row's pixels of every column in the order they were drawn.
+void Surface::writeColumns() const {
+    if (columns_.empty())
+        return;
+    Canvas cv(image_, nullptr);
+    for (int y = columnsBounds_.top(); y <= columnsBounds_.bottom(); ++y) {
+        QRgb* line = cv.row(y);
+        for (const Column& c : columns_)
+            if (y >= c.y0 && y <= c.y1)
+                for (int x = c.x0; x <= c.x1; ++x)
+                    line[x] = c.color;
+    }
+    columns_.clear();
+    columnsBounds_ = QRect();
+}
+
+const QImage& Surface::image() const {
+    writeColumns();
+    return image_;
+}
+
 Rgb Surface::pixel(int x, int y) const {
+    writeColumns();
     const QPoint d = toDevice(x, y);
     if (!image_.rect().contains(d))
         return noPixel;

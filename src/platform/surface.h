@@ -98,7 +98,7 @@ class Surface {
     Rgb pixel(int x, int y) const;
     // The device pixels, tagged with devicePixelRatio() so that drawing it at a point
     // covers width() × height() logical pixels.
-    const QImage& image() const { return image_; }
+    const QImage& image() const;
     QPoint toDevice(double x, double y) const;
 
     // Called after every change of the image, so a widget can repaint.
@@ -130,7 +130,16 @@ class Surface {
         QRect damage; // device pixels touched by other drawing since the stamp was painted
         bool valid = true;
     };
+    // An upright stroke's rows between its caps, held back so that a run of them (a grid) is
+    // written row by row, as the image lies in memory.
+    struct Column {
+        int y0, y1, x0, x1;
+        QRgb color;
+    };
     friend class Canvas;
+    // Writes the held-back columns; every look at the image and every drawing that may cross
+    // them comes after it.
+    void writeColumns() const;
 
     Settings settings() const;
     void apply(const Settings& s);
@@ -158,7 +167,7 @@ class Surface {
 
     int width_, height_;
     double dpr_;
-    QImage image_;
+    mutable QImage image_; // written on a look, when columns are held back
     Rgb back_;
     Rgb fore_ = 0x000000;
     int drawWidth_ = 1;
@@ -176,6 +185,8 @@ class Surface {
     QRect unshown_; // device pixels changed since takeChangedArea()
     std::map<std::string, Stamp, std::less<>> stamps_;
     Stamp* recording_ = nullptr;
+    mutable std::vector<Column> columns_;
+    mutable QRect columnsBounds_;
     std::map<int, std::string> texts_;
     int textVersion_ = 0;
 };
