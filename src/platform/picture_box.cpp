@@ -191,19 +191,9 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.changed = [this] {
         imageChanged_ = true;
-        askRepaint();
+        updateClient(surface_.takeChangedArea());
+        announceTexts();
     };
-}
-
-// Drawing and moved items ask for one repaint of one rectangle, however many changes they make:
-// it is handed on once control is back in the event loop, before the repaint. A single
-// rectangle keeps the painter's clip simple, which lets the image be copied on this thread
-// alone.
-void PictureBox::askRepaint() {
-    if (!repaintAsked_) {
-        repaintAsked_ = true;
-        QMetaObject::invokeMethod(this, &PictureBox::showDrawing, Qt::QueuedConnection);
-    }
 }
 
 OverlayLine* PictureBox::addLine(Rgb color, int width, double x1, double y1, double x2, double y2) {
@@ -227,27 +217,24 @@ OverlayShape* PictureBox::addShape(Rgb color, int width, int height, double left
     return item;
 }
 
-// A screen reader hears of new texts with the repaint that shows them.
-void PictureBox::showDrawing() {
-    repaintAsked_ = false;
-    const QRect area = pendingArea_ | surface_.takeChangedArea();
-    pendingArea_ = QRect();
-    if (!area.isEmpty())
-        update(area.translated(contentsRect().topLeft()));
-    if (surface_.recordedTextVersion() != announcedTexts_) {
-        announcedTexts_ = surface_.recordedTextVersion();
-        if (QAccessible::isActive()) {
-            QAccessibleValueChangeEvent ev(this, QString::fromStdString(surface_.recordedText()));
-            QAccessible::updateAccessibility(&ev);
-        }
+void PictureBox::announceTexts() {
+    if (surface_.recordedTextVersion() == announcedTexts_)
+        return;
+    announcedTexts_ = surface_.recordedTextVersion();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent ev(this, QString::fromStdString(surface_.recordedText()));
+        QAccessible::updateAccessibility(&ev);
     }
 }
 
+// Drawing and moved items ask for one rectangle, however many changes they make: each request
+// covers the ones before it until the paint, so the region to paint stays a single rectangle.
+// That keeps the painter's clip simple, which lets the image be copied on this thread alone.
 void PictureBox::updateClient(const QRect& r) {
-    if (r.isEmpty())
+    if (r.isEmpty() || asked_.contains(r))
         return;
-    pendingArea_ |= r;
-    askRepaint();
+    asked_ |= r;
+    update(asked_.translated(contentsRect().topLeft()));
 }
 
 // Only the items that reach into the area are painted; the painter clips the rest.
@@ -317,6 +304,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
     if (!keepsImage_ && !imageChanged_)
         wipeImage();
     imageChanged_ = false;
+    asked_ = QRect();
     QPainter p(this);
     p.translate(contentsRect().topLeft());
     paintClient(p, e->rect().translated(-contentsRect().topLeft()));

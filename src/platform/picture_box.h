@@ -157,13 +157,12 @@ class PictureBox : public QFrame {
     void wipeImage();
     // Repaints a rectangle of the client area.
     void updateClient(const QRect& r);
-    void askRepaint();
-    void showDrawing();
+    // Tells a screen reader that the texts of the image have changed.
+    void announceTexts();
     Surface surface_;
     bool keepsImage_ = true;
     bool imageChanged_ = false; // a repaint asked for by drawing, not by the platform
-    bool repaintAsked_ = false; // by drawing, and not yet painted
-    QRect pendingArea_;         // of moved items, in client pixels, not yet asked for
+    QRect asked_;               // of the client area, asked to be repainted and not yet painted
     int announcedTexts_ = 0;    // the version of the recorded texts a screen reader was told
     std::vector<std::unique_ptr<OverlayItem>> overlay_; // topmost first
 };

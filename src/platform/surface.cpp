@@ -111,10 +111,23 @@ struct PixelRange {
     int first, last;
 };
 
+// Floor and ceiling by way of a whole-number conversion, exact for the finite values that
+// reach here (at most 2^26 across); the library's own are calls on plain x86-64, and these
+// run for every row of every stroke.
+double floorOf(double v) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+
+double ceilOf(double v) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t < v ? t + 1 : t;
+}
+
 // The pixels of an axis whose centres lie in lo..hi (half-pixel units), clipped to 0..n-1.
 PixelRange pixelsWithin(double lo, double hi, int n) {
-    const double first = std::max(std::ceil((lo - 1) / 2), 0.0);
-    const double last = std::min(std::floor((hi - 1) / 2), n - 1.0);
+    const double first = std::max(ceilOf((lo - 1) / 2), 0.0);
+    const double last = std::min(floorOf((hi - 1) / 2), n - 1.0);
     if (first > last)
         return {0, -1};
     return {static_cast<int>(first), static_cast<int>(last)};
@@ -178,8 +191,8 @@ void paintCapsule(Canvas& cv, const Capsule& c, QRgb color) {
     PixelRange shaft{0, -1};
     if (vx == 0 && vy != 0) {
         const double top = std::min(c.ay, c.by), bottom = std::max(c.ay, c.by);
-        shaft = {std::max(static_cast<int>(std::floor((top - 1) / 2)) + 1, rows.first),
-                 std::min(static_cast<int>(std::ceil((bottom - 1) / 2)) - 1, rows.last)};
+        shaft = {std::max(static_cast<int>(floorOf((top - 1) / 2)) + 1, rows.first),
+                 std::min(static_cast<int>(ceilOf((bottom - 1) / 2)) - 1, rows.last)};
     }
     if (shaft.first > shaft.last) {
         paintRows(rows.first, rows.last);
@@ -240,8 +253,8 @@ void paintRingRow(Canvas& cv, const Ring& g, PixelRange cols, int j, QRgb color)
         return;
     }
     // The last column at or left of the centre, and the first at or right of it.
-    const int leftOfCentre = static_cast<int>(std::floor((g.cx - 1) / 2));
-    const int rightOfCentre = static_cast<int>(std::ceil((g.cx - 1) / 2));
+    const int leftOfCentre = static_cast<int>(floorOf((g.cx - 1) / 2));
+    const int rightOfCentre = static_cast<int>(ceilOf((g.cx - 1) / 2));
     for (const PixelRange half : {PixelRange{cols.first, std::min(cols.last, leftOfCentre)},
                                   PixelRange{std::max(cols.first, rightOfCentre), cols.last}}) {
         int first = half.first, last = half.last;
@@ -295,17 +308,23 @@ int stopMask(const QRgb* at, __m128i border) {
 }
 #endif
 
-// The first x from x on, below limit, whose pixel may not be filled (else limit).
-int endOfFillable(const QRgb* line, int x, int limit, QRgb border) {
+// Paints with mark the pixels from x on, below limit, up to the first that may not be filled,
+// and gives that x (else limit): four pixels at a time are tested and painted in one pass.
+int paintFillable(QRgb* line, int x, int limit, QRgb border, QRgb mark) {
 #if defined(__SSE2__)
     const __m128i b = _mm_set1_epi32(static_cast<int>(border));
+    const __m128i m = _mm_set1_epi32(static_cast<int>(mark));
     for (; x + 4 <= limit; x += 4) {
-        if (const int stop = stopMask(line + x, b); stop != 0)
-            return x + std::countr_zero(static_cast<unsigned>(stop));
+        if (const int stop = stopMask(line + x, b); stop != 0) {
+            const int end = x + std::countr_zero(static_cast<unsigned>(stop));
+            std::fill(line + x, line + end, mark);
+            return end;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), m);
     }
 #endif
     while (x < limit && fillable(line[x], border))
-        ++x;
+        line[x++] = mark;
     return x;
 }
 
@@ -387,9 +406,7 @@ class BorderFill {
         }
         while (x1 <= p.x2) {
             if (x1 >= 0) {
-                const int end = endOfFillable(line, x1, w, border);
-                std::fill(line + x1, line + end, mark);
-                x1 = std::max(x1, end);
+                x1 = std::max(x1, paintFillable(line, x1, w, border, mark));
             }
             if (x1 > x) {
                 painted_.push_back({x, x1 - 1, p.y});
