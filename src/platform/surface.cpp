@@ -287,72 +287,21 @@ void paintRing(Canvas& cv, const Ring& g, QRgb color) {
     }
 }
 
-// FLOODFILLBORDER as a span fill. A painted pixel is marked by a clear alpha byte until the
-// fill ends, so pixels that already have the fill colour are still passed through, without
-// a mask the size of the image; the spans painted are kept to set the alpha back.
-// Whether a pixel may be filled: not of the border colour, and not yet painted by this fill
-// (which clears the alpha byte of what it paints).
-constexpr bool fillable(QRgb p, QRgb border) {
-    return (p & opaque) != 0 && (p & rgbMask) != border;
-}
-
-#if defined(__SSE2__)
-// For four pixels at once: a bit per pixel that may not be filled.
-int stopMask(const QRgb* at, __m128i border) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i isBorder =
-        _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(rgbMask))), border);
-    const __m128i isPainted = _mm_cmpeq_epi32(
-        _mm_and_si128(v, _mm_set1_epi32(static_cast<int>(opaque))), _mm_setzero_si128());
-    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(isBorder, isPainted)));
-}
-#endif
-
-// Paints with mark the pixels from x on, below limit, up to the first that may not be filled,
-// and gives that x (else limit): four pixels at a time are tested and painted in one pass.
-int paintFillable(QRgb* line, int x, int limit, QRgb border, QRgb mark) {
-#if defined(__SSE2__)
-    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
-    const __m128i m = _mm_set1_epi32(static_cast<int>(mark));
-    for (; x + 4 <= limit; x += 4) {
-        if (const int stop = stopMask(line + x, b); stop != 0) {
-            const int end = x + std::countr_zero(static_cast<unsigned>(stop));
-            std::fill(line + x, line + end, mark);
-            return end;
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), m);
-    }
-#endif
-    while (x < limit && fillable(line[x], border))
-        line[x++] = mark;
-    return x;
-}
-
-// The first x from x on, below limit, whose pixel may be filled (else limit).
-int endOfUnfillable(const QRgb* line, int x, int limit, QRgb border) {
-#if defined(__SSE2__)
-    const __m128i b = _mm_set1_epi32(static_cast<int>(border));
-    for (; x + 4 <= limit; x += 4) {
-        if (const int go = ~stopMask(line + x, b) & 0xF; go != 0)
-            return x + std::countr_zero(static_cast<unsigned>(go));
-    }
-#endif
-    while (x < limit && !fillable(line[x], border))
-        ++x;
-    return x;
-}
-
+// FLOODFILLBORDER as a span fill. What the fill has painted is kept as runs per row, so a pixel
+// that had the fill colour before is still passed through, and each pixel is written once, in
+// its final colour.
 class BorderFill {
   public:
     BorderFill(QImage& img, Rgb border, Rgb fill)
         : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()),
-          border_(border & rgbMask), mark_(fill & rgbMask) {
+          border_(border & rgbMask), color_(opaque | (fill & rgbMask)) {
         pending_.clear();
-        painted_.clear();
+        if (painted_.size() < static_cast<std::size_t>(h_))
+            painted_.resize(static_cast<std::size_t>(h_));
     }
 
     bool run(int x, int y) {
-        if (y < 0 || y >= h_ || !inside(row(y), x))
+        if (y < 0 || y >= h_ || !notBorder(row(y), x))
             return false;
         pending_.push_back({x, x, y, 1});
         pending_.push_back({x, x, y - 1, -1});
@@ -360,13 +309,10 @@ class BorderFill {
             const Pending p = pending_.back();
             pending_.pop_back();
             if (p.y >= 0 && p.y < h_)
-                scan(p, row(p.y));
+                scan(p);
         }
-        for (const Painted& s : painted_) {
-            QRgb* line = row(s.y);
-            std::fill(line + s.x1, line + s.x2 + 1, opaque | mark_);
-            touched_ |= QRect(s.x1, s.y, s.x2 - s.x1 + 1, 1);
-        }
+        for (int y = touched_.top(); y <= touched_.bottom(); ++y)
+            painted_[static_cast<std::size_t>(y)].clear();
         return true;
     }
 
@@ -376,66 +322,115 @@ class BorderFill {
     struct Pending {
         int x1, x2, y, dy;
     };
-    struct Painted {
-        int x1, x2, y;
+    struct Span {
+        int x1, x2;
     };
 
     QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t{y} * stride_); }
 
-    bool inside(const QRgb* line, int x) const {
-        if (x < 0 || x >= w_)
-            return false;
-        const QRgb p = line[x];
-        return (p & opaque) != 0 && (p & rgbMask) != border_;
+    bool notBorder(const QRgb* line, int x) const {
+        return x >= 0 && x < w_ && (line[x] & rgbMask) != border_;
+    }
+
+    // The run of the row painted by this fill that holds x, if any.
+    static const Span* paintedAt(const std::vector<Span>& spans, int x) {
+        for (const Span& s : spans)
+            if (x >= s.x1 && x <= s.x2)
+                return &s;
+        return nullptr;
+    }
+
+    // The first painted run of the row that starts after x, or the image's width.
+    int nextPainted(const std::vector<Span>& spans, int x) const {
+        int next = w_;
+        for (const Span& s : spans)
+            if (s.x1 > x)
+                next = std::min(next, s.x1);
+        return next;
+    }
+
+    bool fillable(const QRgb* line, const std::vector<Span>& spans, int x) const {
+        return notBorder(line, x) && !paintedAt(spans, x);
+    }
+
+    // The first x from x on, below limit, of the border colour (else limit).
+    int endOfNonBorder(const QRgb* line, int x, int limit) const {
+#if defined(__SSE2__)
+        const __m128i b = _mm_set1_epi32(static_cast<int>(border_));
+        const __m128i rgb = _mm_set1_epi32(static_cast<int>(rgbMask));
+        for (; x + 4 <= limit; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+            const int stop =
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, rgb), b)));
+            if (stop != 0)
+                return x + std::countr_zero(static_cast<unsigned>(stop));
+        }
+#endif
+        while (x < limit && (line[x] & rgbMask) != border_)
+            ++x;
+        return x;
+    }
+
+    void paint(std::vector<Span>& spans, int y, int x1, int x2) {
+        QRgb* line = row(y);
+        std::fill(line + x1, line + x2 + 1, color_);
+        spans.push_back({x1, x2});
+        touched_ |= QRect(x1, y, x2 - x1 + 1, 1);
     }
 
     // One step of the combined scan-and-fill: extends and paints the runs of row p.y that
-    // meet p.x1..p.x2, and queues the rows above and below them. Runs are found several
-    // pixels at a time and painted whole.
-    void scan(Pending p, QRgb* line) {
-        const int w = w_;
-        const QRgb border = border_, mark = mark_;
+    // meet p.x1..p.x2, and queues the rows above and below them.
+    void scan(Pending p) {
+        QRgb* line = row(p.y);
+        std::vector<Span>& spans = painted_[static_cast<std::size_t>(p.y)];
         int x1 = p.x1;
         int x = x1;
-        if (inside(line, x)) {
-            while (inside(line, x - 1))
+        if (fillable(line, spans, x)) {
+            while (fillable(line, spans, x - 1))
                 --x;
-            std::fill(line + x, line + x1, mark);
-            if (x < x1)
+            if (x < x1) {
+                paint(spans, p.y, x, x1 - 1);
                 pending_.push_back({x, x1 - 1, p.y - p.dy, -p.dy});
+            }
         }
         while (x1 <= p.x2) {
-            if (x1 >= 0) {
-                x1 = std::max(x1, paintFillable(line, x1, w, border, mark));
+            if (x1 >= 0 && x1 < w_ && !paintedAt(spans, x1)) {
+                const int end = endOfNonBorder(line, x1, nextPainted(spans, x1));
+                if (end > x1) {
+                    paint(spans, p.y, x1, end - 1);
+                    x1 = end;
+                }
             }
             if (x1 > x) {
-                painted_.push_back({x, x1 - 1, p.y});
                 pending_.push_back({x, x1 - 1, p.y + p.dy, p.dy});
             }
             if (x1 - 1 > p.x2)
                 pending_.push_back({p.x2 + 1, x1 - 1, p.y - p.dy, -p.dy});
             ++x1;
-            if (x1 < p.x2)
-                x1 = x1 < 0 ? x1 + 1 : endOfUnfillable(line, x1, std::min(p.x2, w), border);
+            while (x1 < p.x2 && !fillable(line, spans, x1)) {
+                const Span* s = paintedAt(spans, x1);
+                x1 = s ? std::min(s->x2 + 1, p.x2) : x1 + 1;
+            }
             x = x1;
         }
     }
 
-    uchar* bits_;
-    qsizetype stride_;
-    int w_, h_;
-    QRgb border_, mark_;
     // Kept from one fill to the next, so that a fill allocates nothing once warm.
     static std::vector<Pending>& pendingStore() {
         thread_local std::vector<Pending> v;
         return v;
     }
-    static std::vector<Painted>& paintedStore() {
-        thread_local std::vector<Painted> v;
+    static std::vector<std::vector<Span>>& paintedStore() {
+        thread_local std::vector<std::vector<Span>> v;
         return v;
     }
+
+    uchar* bits_;
+    qsizetype stride_;
+    int w_, h_;
+    QRgb border_, color_;
     std::vector<Pending>& pending_ = pendingStore();
-    std::vector<Painted>& painted_ = paintedStore();
+    std::vector<std::vector<Span>>& painted_ = paintedStore();
     QRect touched_;
 };
 
