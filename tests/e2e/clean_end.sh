@@ -7,24 +7,11 @@ app=$1
 wm_close=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 need_tools import convert
-shot=$(mktemp --suffix=.png)
 actions=$(mktemp -u)
-trap 'exec {act_fd}>&- 2>/dev/null; rm -f "$shot" "$actions"; e2e_cleanup' EXIT
+trap 'exec {act_fd}>&- 2>/dev/null; rm -f "$actions"; e2e_cleanup' EXIT
 
 # An end may take this long, from the action to the process's end (TOLVANE_END_LIMIT_MS).
 limit_ms=${TOLVANE_END_LIMIT_MS:-100}
-
-board_x() { echo $((win_x + 18 + $1)); }
-board_y() { echo $((win_y + 66 + $1)); }
-board_pixel() {
-    import -window root "$shot"
-    convert "$shot" -format "%[hex:p{$(board_x "$1"),$(board_y "$2")}]" info:
-}
-expect_pixel() {
-    local got
-    got=$(board_pixel "$1" "$2")
-    [ "${got^^}" = "$3" ] || fail "board pixel ($1, $2) is $got, expected $3 ($4)"
-}
 
 # The clock in microseconds, read without starting a process.
 now_us() { now=$((10#${EPOCHREALTIME/./})); }

@@ -6,22 +6,8 @@ app=$1
 wm_close=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 need_tools import convert
-shot=$(mktemp --suffix=.png)
-trap 'rm -f "$shot"; e2e_cleanup' EXIT
 
-# Board pixel (x, y) on the screen: the board's client area begins 2 px inside its border.
-board_x() { echo $(( win_x + 18 + $1 )); }
-board_y() { echo $(( win_y + 66 + $1 )); }
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
-board_pixel() {
-    import -window root "$shot"
-    convert "$shot" -format "%[hex:p{$(board_x "$1"),$(board_y "$2")}]" info:
-}
-expect_pixel() {
-    local got
-    got=$(board_pixel "$1" "$2")
-    [ "${got^^}" = "$3" ] || fail "board pixel ($1, $2) is $got, expected $3 ($4)"
-}
 client_size() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$win")"

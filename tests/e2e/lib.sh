@@ -4,11 +4,12 @@
 xvfb_pid=""
 app_pid=""
 e2e_log=$(mktemp)
+e2e_shot=$(mktemp --suffix=.png)
 
 e2e_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -f "$e2e_log"
+    rm -f "$e2e_log" "$e2e_shot"
 }
 trap e2e_cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -75,4 +76,20 @@ expect_exit() {
     wait "$app_pid" || rc=$?
     app_pid=""
     [ "$rc" -eq 0 ] || fail "exit status $rc after $1"
+}
+
+# Screen place of blackboard pixel (x, y): the board's client area begins 2 px inside its
+# border at (16, 64) in the window.
+board_x() { echo $((win_x + 18 + $1)); }
+board_y() { echo $((win_y + 66 + $1)); }
+# The colour of blackboard pixel (x, y) on the screen now, as hexadecimal RRGGBB.
+board_pixel() {
+    import -window root "$e2e_shot"
+    convert "$e2e_shot" -format "%[hex:p{$(board_x "$1"),$(board_y "$2")}]" info:
+}
+# expect_pixel X Y RRGGBB WHAT
+expect_pixel() {
+    local got
+    got=$(board_pixel "$1" "$2")
+    [ "${got^^}" = "$3" ] || fail "board pixel ($1, $2) is $got, expected $3 ($4)"
 }
