@@ -4,6 +4,8 @@
 #include "platform/accessibility.h"
 #include "platform/fonts.h"
 
+#include "model/numbers.h"
+
 #include <QAccessible>
 
 #include <QEvent>
@@ -18,13 +20,11 @@ namespace platform {
 
 namespace {
 
-// Real positions fall on pixels to the nearest, halves to the even neighbour (283.5 → 284).
+// Real positions fall on pixels to the nearest, halves to the even neighbour (283.5 → 284);
+// a position far off the box is held where painting it stays harmless.
 int toPixel(double v) {
-    double whole = std::floor(v);
-    const double rest = v - whole;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        whole += 1.0;
-    return static_cast<int>(whole);
+    constexpr std::int64_t far = 1 << 24;
+    return static_cast<int>(model::roundClamped(v, -far, far));
 }
 
 QColor qcolor(Rgb c) {
