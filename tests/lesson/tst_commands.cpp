@@ -2,6 +2,7 @@
 #include "commands/form1.h"
 #include "model/motion.h"
 #include "platform/fonts.h"
+#include "support/pixels.h"
 
 #include <QTest>
 #include <QTimer>
@@ -18,15 +19,6 @@ constexpr platform::Rgb white = 0xFFFFFF, grey = 0xC0C0C0, green = 0x008000, lig
 
 QPoint widgetPoint(double x, double y) {
     return QPoint(int(x) + platform::PictureBox::border, int(y) + platform::PictureBox::border);
-}
-
-// Whether any pixel of the box (x0, y0)–(x1, y1) of the image has the colour.
-bool anyPixel(const platform::Surface& s, int x0, int y0, int x1, int y1, platform::Rgb c) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (s.pixel(x, y) == c)
-                return true;
-    return false;
 }
 
 } // namespace
@@ -84,7 +76,7 @@ class TestCommands : public QObject {
         QCOMPARE(w().widthTwips(), 9700);
         QCOMPARE(w().heightTwips(), 8700);
         QCOMPARE(board().drawWidth(), 2);
-        QVERIFY(!anyPixel(board(), 0, 0, board().width() - 1, board().height() - 1, white));
+        QCOMPARE(countAll(board(), white), 0);
     }
 
     // A square into cell 0, then one 出す: the road of a typical action.
@@ -155,8 +147,9 @@ class TestCommands : public QObject {
         QCOMPARE(board().pixel(360, 260), grey);
         // Only the column of x = 0 is left on the table.
         const auto& table = w().hyo->surface();
-        QVERIFY(anyPixel(table, 35, 25, 60, 95, lightBlue));
-        QVERIFY(!anyPixel(table, 66, 20, table.width() - 1, 100, lightBlue));
+        QVERIFY(countIn(table, QRect(QPoint(35, 25), QPoint(60, 95)), lightBlue) > 0);
+        QCOMPARE(countIn(table, QRect(QPoint(66, 20), QPoint(table.width() - 1, 100)), lightBlue),
+                 0);
     }
 
     void initialScreenEmptiesTheFrame() {
@@ -170,8 +163,8 @@ class TestCommands : public QObject {
             QCOMPARE(c, PieceKind::Empty);
         QCOMPARE(w().line6[0]->x1(), 500.0);
         QCOMPARE(w().line9[0]->x1(), 200.0);
-        QVERIFY(!anyPixel(board(), 0, 0, board().width() - 1, board().height() - 1, grey));
-        QVERIFY(!anyPixel(board(), 0, 0, board().width() - 1, board().height() - 1, white));
+        QCOMPARE(countAll(board(), grey), 0);
+        QCOMPARE(countAll(board(), white), 0);
         QCOMPARE(board().pixel(40, 200), platform::Rgb(0x000000)); // grid stays on
         QCOMPARE(board().foreColor(), lightYellow);
         QCOMPARE(w().check1.value(), 1);
@@ -274,12 +267,14 @@ class TestCommands : public QObject {
         toggle(w().check3);
         QCOMPARE(w().heightTwips(), 10700);
         const auto& table = w().hyo->surface();
-        QCOMPARE(anyPixel(table, 270, 20, 300, 100, lightBlue), printed); // column 7
-        QVERIFY(!anyPixel(table, 30, 20, 265, 100, lightBlue));
-        QVERIFY(!anyPixel(table, 306, 20, table.width() - 1, 100, lightBlue));
+        QCOMPARE(countIn(table, QRect(QPoint(270, 20), QPoint(300, 100)), lightBlue) > 0,
+                 printed); // column 7
+        QCOMPARE(countIn(table, QRect(QPoint(30, 20), QPoint(265, 100)), lightBlue), 0);
+        QCOMPARE(countIn(table, QRect(QPoint(306, 20), QPoint(table.width() - 1, 100)), lightBlue),
+                 0);
         if (!printed) {
             click(w().susumu); // to x = 8
-            QVERIFY(anyPixel(table, 305, 20, 335, 100, lightBlue));
+            QVERIFY(countIn(table, QRect(QPoint(305, 20), QPoint(335, 100)), lightBlue) > 0);
         }
         toggle(w().check3);
         QCOMPARE(w().heightTwips(), 8700);
@@ -290,7 +285,7 @@ class TestCommands : public QObject {
         toggle(w().check3);
         const QImage atZero = w().hyo->surface().image();
         steps(2); // x = 1 printed
-        QVERIFY(anyPixel(w().hyo->surface(), 63, 72, 90, 95, lightBlue));
+        QVERIFY(countIn(w().hyo->surface(), QRect(QPoint(63, 72), QPoint(90, 95)), lightBlue) > 0);
         click(w().modoru); // leaves x = 1: erased
         click(w().modoru); // leaves 0.5: nothing
         QCOMPARE(w().hyo->surface().image(), atZero);

@@ -1,6 +1,7 @@
 // The figure in the blackboard's image: pieces, the two-tone fill at the gate, and the grid.
 #include "blackboard/figure.h"
 #include "platform/fonts.h"
+#include "support/pixels.h"
 
 #include <QTest>
 
@@ -111,19 +112,6 @@ QString figureFault(const platform::Surface& b, const Cells& cells, int left, in
                 .arg(hex(b.pixel(L + 85, 268)));
     }
     return {};
-}
-
-int countIn(const platform::Surface& b, QRect r, platform::Rgb c) {
-    int n = 0;
-    r = r.intersected(QRect(0, 0, b.width(), b.height()));
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += b.pixel(x, y) == c;
-    return n;
-}
-
-int countAll(const platform::Surface& b, platform::Rgb c) {
-    return countIn(b, QRect(0, 0, b.width(), b.height()), c);
 }
 
 const char* kindName(PieceKind k) {

@@ -4,6 +4,7 @@
 #include "model/numbers.h"
 #include "panels/graph_panel.h"
 #include "platform/fonts.h"
+#include "support/pixels.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -25,18 +26,6 @@ using Cells = std::array<PieceKind, 3>;
 QRect textBox(const QString& text, int left, int top) {
     const QFontMetrics fm(platform::defaultFont());
     return fm.boundingRect(text).translated(left, top + fm.ascent());
-}
-
-int countColour(const platform::Surface& s, const QRect& r, platform::Rgb c) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += s.pixel(x, y) == c ? 1 : 0;
-    return n;
-}
-
-int countColour(const platform::Surface& s, platform::Rgb c) {
-    return countColour(s, QRect(0, 0, s.width(), s.height()), c);
 }
 
 } // namespace
@@ -132,12 +121,12 @@ class TestGraphPanel : public QObject {
     void scaleText() {
         QFETCH(QString, text);
         QFETCH(QPoint, at);
-        QVERIFY(countColour(gamen(), textBox(text, at.x(), at.y()), black) > 0);
+        QVERIFY(countIn(gamen(), textBox(text, at.x(), at.y()), black) > 0);
     }
 
     // The scale lies below the x axis and left of the y axis, never inside the grid.
     void noTextInsideTheGrid() {
-        QCOMPARE(countColour(gamen(), QRect(34, 0, gamen().width() - 34, 467), black), 0);
+        QCOMPARE(countIn(gamen(), QRect(34, 0, gamen().width() - 34, 467), black), 0);
     }
 
     void keepDrawsOverTheImage_data() {
@@ -205,10 +194,10 @@ class TestGraphPanel : public QObject {
         const QImage frame = gamen().image().copy();
 
         plot(from + 1, false);
-        QVERIFY(countColour(gamen(), lightBlue) > 0);
+        QVERIFY(countAll(gamen(), lightBlue) > 0);
         plot(from, true);
 
-        QCOMPARE(countColour(gamen(), lightBlue), 0);
+        QCOMPARE(countAll(gamen(), lightBlue), 0);
         QCOMPARE(gamen().image(), frame);
     }
 
