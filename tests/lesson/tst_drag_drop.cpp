@@ -2,6 +2,7 @@
 #include "blackboard/drag_drop.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/fonts.h"
+#include "support/outlines.h"
 
 #include <QTest>
 
@@ -53,18 +54,7 @@ class TestDragDrop : public QObject {
     int saishoNiCalls = 0;
 
     platform::Surface& board() { return w->kokuban->surface(); }
-    std::span<platform::OverlayLine* const> outline(PieceKind k) {
-        switch (k) {
-        case PieceKind::QuarterDisc:
-            return w->line9;
-        case PieceKind::Triangle:
-            return w->line8;
-        case PieceKind::HalfSquare:
-            return w->line7;
-        default:
-            return w->line6;
-        }
-    }
+    std::span<platform::OverlayLine* const> outline(PieceKind k) { return trayOutline(*w, k); }
     // Every outline's box has its bottom-right corner at that of its tray place.
     bool allAtHome() {
         return span(w->line9).bottomRight() == QPointF(290, 100) &&

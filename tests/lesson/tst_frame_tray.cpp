@@ -2,6 +2,7 @@
 #include "blackboard/frame_markers.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/fonts.h"
+#include "support/outlines.h"
 
 #include <QTest>
 
@@ -56,16 +57,7 @@ class TestFrameTray : public QObject {
     model::LessonState s;
 
     std::span<platform::OverlayLine* const> outline(int kind) {
-        switch (kind) {
-        case 1:
-            return w->line9;
-        case 2:
-            return w->line8;
-        case 3:
-            return w->line7;
-        default:
-            return w->line6;
-        }
+        return trayOutline(*w, model::PieceKind(kind));
     }
 
     void step(int px) {

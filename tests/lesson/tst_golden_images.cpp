@@ -49,6 +49,18 @@ const Cells mixed = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Squ
 const Cells others = {PieceKind::HalfSquare, PieceKind::QuarterDisc, PieceKind::Triangle};
 const Cells gaps = {PieceKind::Triangle, PieceKind::Empty, PieceKind::HalfSquare};
 
+// A lesson on boxes kept at the ratio, with 表 set and the cells filled as after a drop.
+void startLesson(commands::Form1& form, double ratio, const Cells& cells) {
+    platform::Form1Window& w = form.window();
+    for (platform::PictureBox* box : {w.kokuban, w.hyo, w.gamen})
+        box->surface().setDevicePixelRatio(ratio);
+    w.kokuban->surface().setForeColor(lightYellow);
+    w.check3.setValue(1);
+    form.showInitialScreen();
+    form.state().cells = cells;
+    form.command2Click();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cells)
@@ -113,15 +125,9 @@ class TestGoldenImages : public QObject {
         QFETCH(quint64, hash);
         commands::Form1 form;
         platform::Form1Window& w = form.window();
-        for (platform::PictureBox* box : {w.kokuban, w.hyo, w.gamen})
-            box->surface().setDevicePixelRatio(ratio);
-        w.kokuban->surface().setForeColor(lightYellow);
         w.check1.setValue(1);
         w.check2.setValue(1);
-        w.check3.setValue(1);
-        form.showInitialScreen();
-        form.state().cells = cells;
-        form.command2Click();
+        startLesson(form, ratio, cells);
         ImageHash h;
         const auto press = [&](void (commands::Form1::*handler)()) {
             (form.*handler)();
@@ -148,13 +154,7 @@ class TestGoldenImages : public QObject {
         QFETCH(quint64, hash);
         commands::Form1 form;
         platform::Form1Window& w = form.window();
-        for (platform::PictureBox* box : {w.kokuban, w.hyo, w.gamen})
-            box->surface().setDevicePixelRatio(ratio);
-        w.kokuban->surface().setForeColor(lightYellow);
-        w.check3.setValue(1);
-        form.showInitialScreen();
-        form.state().cells = mixed;
-        form.command2Click();
+        startLesson(form, ratio, mixed);
         ImageHash h;
         for (int i = 0; i < 12; ++i) {
             form.susumuClick();
