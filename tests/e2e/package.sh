@@ -76,7 +76,13 @@ check_files() {
 
 run_installed() {
     start_app "$work/root/usr/bin/tolvane"
-    xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "window without its icon"
+    # The icon may be set just after the window shows, so it gets a moment to arrive.
+    local i
+    for i in $(seq 40); do
+        xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)' && break
+        [ "$i" -eq 40 ] && fail "window without its icon"
+        sleep 0.05
+    done
     "$wm_close" "$win"
     expect_exit "the window was closed"
 }
