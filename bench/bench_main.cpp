@@ -2,7 +2,7 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "model/area_table.h"
-#include "platform/fonts.h"
+#include "platform/qt/fonts.h"
 
 #include <QApplication>
 
@@ -16,13 +16,14 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include "support/lesson.h"
 
 namespace {
 
 using model::PieceKind;
 using Clock = std::chrono::steady_clock;
 
-constexpr platform::Rgb lightYellow = platform::qbColor(14);
+constexpr raster::Rgb lightYellow = raster::qbColor(14);
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -48,7 +49,7 @@ BENCHMARK(BM_buildAreaTable);
 
 // Cls clears only what was drawn since the last one, so the whole image is marked first: this
 // is the cost of clearing all of it.
-void clsAll(benchmark::State& st, platform::Surface& surface) {
+void clsAll(benchmark::State& st, raster::Surface& surface) {
     surface.setDrawWidth(1);
     for (auto _ : st) {
         surface.line(0, 0, 0, 0);
@@ -62,26 +63,26 @@ void clsAll(benchmark::State& st, platform::Surface& surface) {
 }
 
 void BM_clsBlackboard(benchmark::State& st) {
-    platform::Form1Window w;
-    clsAll(st, w.kokuban->surface());
-    st.SetLabel(std::to_string(w.kokuban->surface().width()) + " x " +
-                std::to_string(w.kokuban->surface().height()));
+    platform::qt::Form1Window w;
+    clsAll(st, w.kokuban.surface());
+    st.SetLabel(std::to_string(w.kokuban.surface().width()) + " x " +
+                std::to_string(w.kokuban.surface().height()));
 }
 BENCHMARK(BM_clsBlackboard)->UseManualTime();
 
 void BM_cls601x401(benchmark::State& st) {
-    platform::Surface surface(601, 401, platform::vbColor(0x008000));
+    raster::Surface surface(601, 401, raster::vbColor(0x008000));
     clsAll(st, surface);
 }
 BENCHMARK(BM_cls601x401)->UseManualTime();
 
 // Three pieces with the first one straddling the gate: two fills for it, one for the others.
 void BM_drawFigure(benchmark::State& st) {
-    platform::Form1Window w;
+    platform::qt::Form1Window w;
     model::LessonState s;
     s.cells = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Square};
-    w.kokuban->surface().setDrawWidth(2);
-    w.kokuban->surface().setForeColor(lightYellow);
+    w.kokuban.surface().setDrawWidth(2);
+    w.kokuban.surface().setForeColor(lightYellow);
     for (auto _ : st) {
         blackboard::drawFigure(s, w, 247);
         benchmark::ClobberMemory();
@@ -91,16 +92,16 @@ BENCHMARK(BM_drawFigure);
 
 // The lesson window shown with every view on: grid, graph, table, the distance marker, and a
 // piece in every cell, as after a drop.
-void setUpEveryView(commands::Form1& form) {
-    platform::Form1Window& w = form.window();
+void setUpEveryView(DesktopLesson& form) {
+    platform::qt::Form1Window& w = form.window();
     w.show();
-    w.check1.setValue(1);
-    w.check2.setValue(1);
+    w.check1().setValue(1);
+    w.check2().setValue(1);
     form.check2Click();
-    w.check3.setValue(1);
+    w.check3().setValue(1);
     form.check3Click();
-    w.check4.setValue(1);
-    w.kokuban->surface().setForeColor(lightYellow);
+    w.check4().setValue(1);
+    w.kokuban.surface().setForeColor(lightYellow);
     form.state().cells = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Square};
     form.command2Click();
     QApplication::processEvents();
@@ -109,7 +110,7 @@ void setUpEveryView(commands::Form1& form) {
 // One 出す through its handler; at the end 最初に, untimed, so that every timed press is a real
 // step. The repaints it asks for are served between the presses, untimed.
 void BM_susumuStep(benchmark::State& st) {
-    commands::Form1 form;
+    DesktopLesson form;
     setUpEveryView(form);
     for (auto _ : st) {
         if (form.state().px == model::endX)
@@ -124,7 +125,7 @@ BENCHMARK(BM_susumuStep)->UseManualTime();
 
 // The same step with the repaint of the window that it causes: what one step costs the CPU.
 void BM_susumuStepAndRepaint(benchmark::State& st) {
-    commands::Form1 form;
+    DesktopLesson form;
     setUpEveryView(form);
     for (auto _ : st) {
         if (form.state().px == model::endX) {
@@ -142,9 +143,9 @@ BENCHMARK(BM_susumuStepAndRepaint)->UseManualTime();
 // 自動 from B at speed 20: thirty steps, each followed by a 100 ms pause, 3.000 s nominal.
 // Reports the process's CPU time as a share of the run's wall time, and the wall time.
 void BM_automaticRun(benchmark::State& st) {
-    commands::Form1 form;
+    DesktopLesson form;
     setUpEveryView(form);
-    form.window().combo1.setText("20");
+    form.window().combo1().setText("20");
     double cpu = 0, wall = 0;
     for (auto _ : st) {
         form.command2Click();
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::installFontSubstitutes();
+    platform::qt::installFontSubstitutes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return EXIT_FAILURE;

@@ -1,18 +1,19 @@
 // libFuzzer target: a headless lesson window fed arbitrary text in its readout and speed box.
 #include "lesson_checks.h"
 
-#include "platform/fonts.h"
+#include "platform/qt/fonts.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include "support/lesson.h"
 
 namespace {
 
 // Never destroyed: at exit Qt's own globals, made later, would be gone before them.
 QApplication* app = nullptr;
-commands::Form1* form = nullptr;
+DesktopLesson* form = nullptr;
 
 } // namespace
 
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     app = new QApplication(*argc, *argv);
-    platform::installFontSubstitutes();
-    form = new commands::Form1;
+    platform::qt::installFontSubstitutes();
+    form = new DesktopLesson;
     form->window().show();
     return 0;
 }

@@ -62,7 +62,7 @@ sanitizer_tests() {
         sanitizer_env
         export TOLVANE_END_LIMIT_MS=1000
         cd "$asan_dir"
-        ctest --output-on-failure -j "$(nproc)" -E '^(e2e\.package|lesson\.tst_memory_soak)$'
+        ctest --output-on-failure -j "$(nproc)" -E '^(e2e\.package|system\.tst_memory_soak)$'
     )
 }
 

@@ -2,6 +2,7 @@
 #include "blackboard/drag_drop.h"
 
 #include "blackboard/figure.h"
+#include "blackboard/pieces.h"
 #include "blackboard/tray_outlines.h"
 #include "model/numbers.h"
 
@@ -14,19 +15,6 @@ namespace blackboard {
 namespace {
 
 using model::PieceKind;
-
-struct TrayZone {
-    double left, right;
-    PieceKind kind;
-};
-
-// Each zone runs from an outline's left edge to the next one; the square's stops at x = 580.
-constexpr std::array<TrayZone, 4> trayZones = {{
-    {200, 300, PieceKind::QuarterDisc},
-    {300, 400, PieceKind::Triangle},
-    {400, 500, PieceKind::HalfSquare},
-    {500, 580, PieceKind::Square},
-}};
 
 constexpr double cellLeft(int i) {
     return 310 + 90 * i;
@@ -46,10 +34,11 @@ std::int16_t outlineCoordinate(double v) {
                                                          std::numeric_limits<std::int16_t>::max()));
 }
 
+// Each zone runs from an outline's home to the next one; the square's stops at x = 580.
 void pickFromTray(model::LessonState& s, double x) {
-    for (const TrayZone& zone : trayZones) {
-        if (zone.left < x && x < zone.right) {
-            s.dragKind = zone.kind;
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        if (pieces[k].homeLeft < x && x < pieces[k].zoneRight) {
+            s.dragKind = static_cast<PieceKind>(k);
             s.dragFromCell = false;
             return;
         }
@@ -74,11 +63,11 @@ void dropIntoCell(model::LessonState& s, double x) {
 }
 
 // After a change of the cells the lesson starts again from B with the new figure.
-void restartWithNewFigure(model::LessonState& s, platform::Form1Window& w,
+void restartWithNewFigure(model::LessonState& s, raster::Surface& board, bool grid,
                           const std::function<void()>& saishoNi) {
-    w.kokuban->surface().setForeColor(platform::qbColor(14));
+    board.setForeColor(raster::qbColor(14));
     saishoNi();
-    drawFigure(s, w, 310);
+    drawFigure(s, board, grid, 310);
 }
 
 bool fromValidCell(const model::LessonState& s) {
@@ -94,45 +83,30 @@ void kokubanMouseDown(model::LessonState& s, double x, double y) {
         pickFromCell(s, x);
 }
 
-void kokubanMouseMove(const model::LessonState& s, platform::Form1Window& w, double x, double y) {
-    const std::int16_t l = outlineCoordinate(x);
-    const std::int16_t t = outlineCoordinate(y);
-    switch (s.dragKind) {
-    case PieceKind::Empty:
-        return;
-    case PieceKind::QuarterDisc:
-        placeDiscOutline(w, l, t);
-        break;
-    case PieceKind::Triangle:
-        placeTriangleOutline(w, l, t);
-        break;
-    case PieceKind::HalfSquare:
-        placeHalfOutline(w, l, t);
-        break;
-    case PieceKind::Square:
-        placeSquareOutline(w, l, t);
-        break;
-    }
-    // Over the tray the outline is shown at once, not at the next idle repaint.
-    if (y < 150)
-        w.line1->refresh();
-}
-
-void kokubanMouseUp(model::LessonState& s, platform::Form1Window& w, double x, double y,
-                    const std::function<void()>& saishoNi) {
+void kokubanMouseMove(const model::LessonState& s, window::KokubanOverlay& o, double x, double y) {
     if (s.dragKind == PieceKind::Empty)
         return;
-    homeTrayOutlines(w);
+    placeOutline(o, s.dragKind, outlineCoordinate(x), outlineCoordinate(y));
+    // Over the tray the outline is shown at once, not at the next idle repaint.
+    if (y < 150)
+        o.line1.refresh();
+}
+
+void kokubanMouseUp(model::LessonState& s, window::KokubanOverlay& o, raster::Surface& board,
+                    bool grid, double x, double y, const std::function<void()>& saishoNi) {
+    if (s.dragKind == PieceKind::Empty)
+        return;
+    homeTrayOutlines(o);
     if (overTray(y)) {
         // A piece taken from the tray and put back changes nothing, so the lesson goes on.
         if (fromValidCell(s)) {
             s.cells[static_cast<std::size_t>(s.dragFrom)] = PieceKind::Empty;
-            restartWithNewFigure(s, w, saishoNi);
+            restartWithNewFigure(s, board, grid, saishoNi);
         }
     }
     if (overCellBand(y)) {
         dropIntoCell(s, x);
-        restartWithNewFigure(s, w, saishoNi);
+        restartWithNewFigure(s, board, grid, saishoNi);
     }
     s.dragKind = PieceKind::Empty;
     s.dragFromCell = false;

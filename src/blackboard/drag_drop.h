@@ -2,16 +2,17 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/form1_window.h"
+#include "raster/surface.h"
+#include "window/overlays.h"
 
 #include <functional>
 
 namespace blackboard {
 
 void kokubanMouseDown(model::LessonState& s, double x, double y);
-void kokubanMouseMove(const model::LessonState& s, platform::Form1Window& w, double x, double y);
-// saishoNi is the click handler of 最初に, run after a drop.
-void kokubanMouseUp(model::LessonState& s, platform::Form1Window& w, double x, double y,
-                    const std::function<void()>& saishoNi);
+void kokubanMouseMove(const model::LessonState& s, window::KokubanOverlay& o, double x, double y);
+// saishoNi is the click handler of 最初に, run after a drop; grid: 方眼 is set.
+void kokubanMouseUp(model::LessonState& s, window::KokubanOverlay& o, raster::Surface& board,
+                    bool grid, double x, double y, const std::function<void()>& saishoNi);
 
 } // namespace blackboard

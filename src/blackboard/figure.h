@@ -2,18 +2,18 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/form1_window.h"
+#include "raster/surface.h"
 
 #include <cstdint>
 
 namespace blackboard {
 
-// Rebuilds the whole image for P at x = left (a value 310 − 9k).
-void drawFigure(const model::LessonState& s, platform::Form1Window& w, std::int16_t left);
-void drawDiscPiece(platform::Surface& board, std::int16_t L);
-void drawTrianglePiece(platform::Surface& board, std::int16_t L);
-void drawHalfPiece(platform::Surface& board, std::int16_t L);
-void drawSquarePiece(platform::Surface& board, std::int16_t L);
-void drawGrid(platform::Surface& board);
+// Rebuilds the whole image for P at x = left (a value 310 − 9k); grid: 方眼 is set.
+void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, std::int16_t left);
+void drawDiscPiece(raster::Surface& board, std::int16_t L);
+void drawTrianglePiece(raster::Surface& board, std::int16_t L);
+void drawHalfPiece(raster::Surface& board, std::int16_t L);
+void drawSquarePiece(raster::Surface& board, std::int16_t L);
+void drawGrid(raster::Surface& board);
 
 } // namespace blackboard

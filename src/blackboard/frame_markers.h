@@ -2,13 +2,13 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/form1_window.h"
+#include "window/overlays.h"
 
 namespace blackboard {
 
-void placeFrameAndMarkers(const model::LessonState& s, platform::Form1Window& w);
-void placePMarker(const model::LessonState& s, platform::Form1Window& w);
-void placeDistanceMarker(const model::LessonState& s, platform::Form1Window& w, bool shown);
-void placeDistanceLabel(const model::LessonState& s, platform::Form1Window& w);
+void placeFrameAndMarkers(const model::LessonState& s, window::KokubanOverlay& o);
+void placePMarker(const model::LessonState& s, window::KokubanOverlay& o);
+void placeDistanceMarker(const model::LessonState& s, window::KokubanOverlay& o, bool shown);
+void placeDistanceLabel(const model::LessonState& s, window::KokubanOverlay& o);
 
 } // namespace blackboard

@@ -1,16 +1,19 @@
 // The four yellow piece outlines: at home in the tray, or anywhere under the pointer.
 #pragma once
 
-#include "platform/form1_window.h"
+#include "model/lesson_state.h"
+#include "window/overlays.h"
 
 #include <cstdint>
 
 namespace blackboard {
 
-void placeSquareOutline(platform::Form1Window& w, std::int16_t l, std::int16_t t);
-void placeHalfOutline(platform::Form1Window& w, std::int16_t l, std::int16_t t);
-void placeTriangleOutline(platform::Form1Window& w, std::int16_t l, std::int16_t t);
-void placeDiscOutline(platform::Form1Window& w, std::int16_t l, std::int16_t t);
-void homeTrayOutlines(platform::Form1Window& w);
+// The tray outline of a kind with its top-left corner at (l, t); nothing for Empty.
+void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t l, std::int16_t t);
+void placeSquareOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
+void placeHalfOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
+void placeTriangleOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
+void placeDiscOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
+void homeTrayOutlines(window::KokubanOverlay& o);
 
 } // namespace blackboard

@@ -13,41 +13,41 @@ std::int64_t Form1::pauseMs(const std::string& speedText) {
 }
 
 void Form1::jidouClick() {
-    platform::Form1Window& w = window_;
+    platform::Form1Window& w = *window_;
     if (running_)
         return;
     if (state_.px == model::endX)
         showInitialScreen();
-    w.susumu.setEnabled(false);
-    w.modoru.setEnabled(false);
-    w.command1.setEnabled(false);
-    w.jidou.setEnabled(false);
-    w.tomeru.setEnabled(true);
+    w.susumu().setEnabled(false);
+    w.modoru().setEnabled(false);
+    w.command1().setEnabled(false);
+    w.jidou().setEnabled(false);
+    w.tomeru().setEnabled(true);
     running_ = true;
-    while (!pause_.ended()) {
+    while (!w.pause().ended()) {
         if (state_.stopRequested == 1 || state_.px == model::endX)
             break;
         susumuClick();
-        pause_.waitMs(pauseMs(w.combo1.text()));
+        w.pause().waitMs(pauseMs(w.combo1().text()));
     }
     running_ = false;
-    if (pause_.ended())
+    if (w.pause().ended())
         return;
     state_.stopRequested = 0;
-    w.susumu.setEnabled(true);
-    w.modoru.setEnabled(true);
-    w.command1.setEnabled(true);
-    w.tomeru.setEnabled(false);
-    w.jidou.setEnabled(true);
+    w.susumu().setEnabled(true);
+    w.modoru().setEnabled(true);
+    w.command1().setEnabled(true);
+    w.tomeru().setEnabled(false);
+    w.jidou().setEnabled(true);
 }
 
 void Form1::tomeruClick() {
     if (!running_)
         return;
     state_.stopRequested = 1;
-    window_.jidou.setEnabled(true);
+    window_->jidou().setEnabled(true);
     // The run ends now, not when the pause in progress would have run out.
-    pause_.interrupt();
+    window_->pause().interrupt();
 }
 
 } // namespace commands

@@ -2,17 +2,21 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/events.h"
 #include "platform/form1_window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace commands {
 
 class Form1 {
   public:
-    // Builds the window from its design and runs the load handler; the window is not shown.
-    Form1();
+    // Takes the window built from its design by a backend and runs the load handler; the
+    // window is not shown.
+    explicit Form1(std::unique_ptr<platform::Form1Window> window);
 
-    platform::Form1Window& window() { return window_; }
+    platform::Form1Window& window() { return *window_; }
     model::LessonState& state() { return state_; }
     const model::LessonState& state() const { return state_; }
     bool running() const { return running_; }
@@ -42,10 +46,12 @@ class Form1 {
 
   private:
     void bindHandlers();
+    // After P has moved: its marker, the readout, the figure, the distance marker and label,
+    // and the grid over the figure, in this order.
+    void showNewPosition();
 
-    platform::Form1Window window_;
+    std::unique_ptr<platform::Form1Window> window_;
     model::LessonState state_;
-    platform::Pause pause_;
     bool running_ = false;
 };
 

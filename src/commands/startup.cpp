@@ -9,36 +9,36 @@
 namespace commands {
 
 void Form1::load() {
-    window_.setWidthTwips(9700);
-    window_.setHeightTwips(8700);
-    window_.check1.setValue(0);
-    window_.check2.setValue(0);
-    window_.check3.setValue(0);
-    window_.kokuban->surface().setDrawWidth(2);
+    platform::Form1Window& w = *window_;
+    w.setWidthTwips(9700);
+    w.setHeightTwips(8700);
+    w.check1().setValue(0);
+    w.check2().setValue(0);
+    w.check3().setValue(0);
+    w.kokuban.surface().setDrawWidth(2);
     model::fillDiscTable(state_);
     state_.areaTable[0] = 0;
     showInitialScreen();
 }
 
+// The graph step that would follow the pen's reset does nothing at B, so it is left out.
 void Form1::showInitialScreen() {
-    platform::Form1Window& w = window_;
-    w.text1.setText(" 0.0");
+    platform::Form1Window& w = *window_;
+    w.text1().setText(" 0.0");
     state_.dragKind = model::PieceKind::Empty;
     state_.cells.fill(model::PieceKind::Empty);
-    w.kokuban->surface().cls();
-    w.hyo->surface().cls();
-    panels::printTableColumn(state_, w, false);
-    panels::drawGraphFrame(w.gamen->surface(), false);
+    w.kokuban.surface().cls();
+    w.hyo.surface().cls();
+    panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+    panels::drawGraphFrame(w.gamen.surface(), false);
     model::setCorners(state_);
-    blackboard::placeFrameAndMarkers(state_, w);
-    blackboard::homeTrayOutlines(w);
-    state_.penX = 35;
-    state_.penY = 465;
+    blackboard::placeFrameAndMarkers(state_, w.kokubanItems);
+    blackboard::homeTrayOutlines(w.kokubanItems);
+    model::resetPen(state_);
     // A run in progress keeps its stop button.
-    w.tomeru.setEnabled(running_);
-    panels::plotGraphStep(state_, w, false);
-    if (w.check1.isSet())
-        blackboard::drawGrid(w.kokuban->surface());
+    w.tomeru().setEnabled(running_);
+    if (w.check1().isSet())
+        blackboard::drawGrid(w.kokuban.surface());
 }
 
 void Form1::command1Click() {

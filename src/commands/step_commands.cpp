@@ -9,64 +9,61 @@
 
 namespace commands {
 
-namespace {
-
-// After P has moved: its marker, the readout, the figure, the distance marker and label, and
-// the grid over the figure, in this order.
-void showNewPosition(const model::LessonState& s, platform::Form1Window& w) {
-    blackboard::placePMarker(s, w);
-    w.text1.setText(model::readoutText(s.px));
-    blackboard::drawFigure(s, w, static_cast<std::int16_t>(s.px));
-    if (w.check4.isSet())
-        blackboard::placeDistanceMarker(s, w, true);
-    blackboard::placeDistanceLabel(s, w);
-    if (w.check1.isSet())
-        blackboard::drawGrid(w.kokuban->surface());
+void Form1::showNewPosition() {
+    platform::Form1Window& w = *window_;
+    blackboard::placePMarker(state_, w.kokubanItems);
+    w.text1().setText(model::readoutText(state_.px));
+    blackboard::drawFigure(state_, w.kokuban.surface(), w.check1().isSet(),
+                           static_cast<std::int16_t>(state_.px));
+    if (w.check4().isSet())
+        blackboard::placeDistanceMarker(state_, w.kokubanItems, true);
+    blackboard::placeDistanceLabel(state_, w.kokubanItems);
+    if (w.check1().isSet())
+        blackboard::drawGrid(w.kokuban.surface());
 }
 
-} // namespace
-
 void Form1::susumuClick() {
-    platform::Form1Window& w = window_;
+    platform::Form1Window& w = *window_;
     if (state_.px == model::gateX)
         model::buildAreaTable(state_);
-    if (w.check3.isSet() && state_.px == model::gateX)
-        panels::printTableColumn(state_, w, false);
+    if (w.check3().isSet() && state_.px == model::gateX)
+        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
     if (!model::forwardStep(state_))
         return;
-    showNewPosition(state_, w);
-    if (w.check2.isSet())
-        panels::plotGraphStep(state_, w, false);
-    if (w.check3.isSet())
-        panels::printTableColumn(state_, w, false);
+    showNewPosition();
+    if (w.check2().isSet())
+        panels::plotGraphStep(state_, w.gamen.surface(), w.kokuban.surface(), w.text1().text(),
+                              false);
+    if (w.check3().isSet())
+        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
 }
 
 void Form1::modoruClick() {
-    platform::Form1Window& w = window_;
-    if (w.check3.isSet() && state_.px != model::gateX)
-        panels::printTableColumn(state_, w, true);
+    platform::Form1Window& w = *window_;
+    if (w.check3().isSet() && state_.px != model::gateX)
+        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), true);
     if (!model::backwardStep(state_))
         return;
-    showNewPosition(state_, w);
-    if (w.check2.isSet())
-        panels::plotGraphStep(state_, w, true);
+    showNewPosition();
+    if (w.check2().isSet())
+        panels::plotGraphStep(state_, w.gamen.surface(), w.kokuban.surface(), w.text1().text(),
+                              true);
 }
 
+// The graph step that would follow the pen's reset does nothing at B, so it is left out.
 void Form1::command2Click() {
-    platform::Form1Window& w = window_;
+    platform::Form1Window& w = *window_;
     state_.px = model::gateX - model::stepPx;
     modoruClick();
-    w.hyo->surface().cls();
-    panels::printTableColumn(state_, w, false);
-    panels::drawGraphFrame(w.gamen->surface(), false);
-    state_.penX = 35;
-    state_.penY = 465;
+    w.hyo.surface().cls();
+    panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+    panels::drawGraphFrame(w.gamen.surface(), false);
+    model::resetPen(state_);
     // A run in progress keeps its stop button.
-    w.tomeru.setEnabled(running_);
-    w.label4[6]->setVisible(false);
-    panels::plotGraphStep(state_, w, false);
-    if (w.check1.isSet())
-        blackboard::drawGrid(w.kokuban->surface());
+    w.tomeru().setEnabled(running_);
+    w.kokubanItems.label4[6].setVisible(false);
+    if (w.check1().isSet())
+        blackboard::drawGrid(w.kokuban.surface());
 }
 
 } // namespace commands

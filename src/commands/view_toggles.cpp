@@ -7,34 +7,36 @@
 namespace commands {
 
 void Form1::check1Click() {
-    if (window_.check1.isSet())
-        blackboard::drawGrid(window_.kokuban->surface());
+    platform::Form1Window& w = *window_;
+    if (w.check1().isSet())
+        blackboard::drawGrid(w.kokuban.surface());
     else
-        blackboard::drawFigure(state_, window_, static_cast<std::int16_t>(state_.px));
+        blackboard::drawFigure(state_, w.kokuban.surface(), false,
+                               static_cast<std::int16_t>(state_.px));
 }
 
 void Form1::check2Click() {
-    window_.setWidthTwips(window_.check2.isSet() ? 15700 : 9700);
+    window_->setWidthTwips(window_->check2().isSet() ? 15700 : 9700);
 }
 
 void Form1::check3Click() {
-    if (window_.check3.isSet()) {
-        window_.setHeightTwips(10700);
-        window_.hyo->surface().cls();
-        panels::printTableColumn(state_, window_, false);
+    platform::Form1Window& w = *window_;
+    if (w.check3().isSet()) {
+        w.setHeightTwips(10700);
+        w.hyo.surface().cls();
+        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
     } else {
-        window_.setHeightTwips(8700);
+        w.setHeightTwips(8700);
     }
 }
 
 void Form1::check4Click() {
-    blackboard::placeDistanceMarker(state_, window_, window_.check4.isSet());
+    blackboard::placeDistanceMarker(state_, window_->kokubanItems, window_->check4().isSet());
 }
 
 void Form1::endClick() {
-    pause_.end();
-    window_.hide();
-    platform::quitApplication();
+    window_->pause().end();
+    window_->quit();
 }
 
 } // namespace commands

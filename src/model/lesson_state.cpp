@@ -17,4 +17,9 @@ void setCorners(LessonState& s) {
     s.py = 270;
 }
 
+void resetPen(LessonState& s) {
+    s.penX = graphOriginX;
+    s.penY = graphOriginY;
+}
+
 } // namespace model

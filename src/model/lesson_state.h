@@ -31,6 +31,9 @@ constexpr int cellPx = 90;
 constexpr int stepsPerCell = 10;
 constexpr int cellCount = 3;
 constexpr int positionCount = 31;
+// The graph's origin, x = 0 and y = 0, on the graph panel: where the pen starts.
+constexpr int graphOriginX = 35;
+constexpr int graphOriginY = 465;
 
 struct LessonState {
     std::array<PieceKind, cellCount> cells{};
@@ -51,8 +54,8 @@ struct LessonState {
     int dragFrom = 0;
     bool dragFromCell = false; // whether the drag in progress started in a cell
 
-    double penX = 35;
-    std::int16_t penY = 465;
+    double penX = graphOriginX;
+    std::int16_t penY = graphOriginY;
 
     std::int16_t stopRequested = 0;
 };
@@ -60,5 +63,7 @@ struct LessonState {
 void fillDiscTable(LessonState& s);
 // The frame's fixed corners and P at B.
 void setCorners(LessonState& s);
+// The graph's pen back at the origin.
+void resetPen(LessonState& s);
 
 } // namespace model

@@ -4,7 +4,6 @@
 #include "model/area_table.h"
 #include "model/numbers.h"
 #include "panels/table_panel.h"
-#include "platform/colors.h"
 
 #include <cstdint>
 #include <string_view>
@@ -12,16 +11,15 @@
 namespace panels {
 namespace {
 
-constexpr platform::Rgb gridColor = platform::qbColor(2);
-constexpr platform::Rgb textColor = platform::qbColor(0);
-constexpr platform::Rgb lineColor = platform::qbColor(9);
-constexpr platform::Rgb eraseColor = platform::vbColor(0x00C0FFFF); // the panel's back colour
+constexpr raster::Rgb gridColor = raster::qbColor(2);
+constexpr raster::Rgb textColor = raster::qbColor(0);
+constexpr raster::Rgb lineColor = raster::qbColor(9);
 
 constexpr int frameWidth = 1;
 constexpr int plotWidth = 3;
 
-constexpr int originX = 35;
-constexpr int originY = 465;
+constexpr int originX = model::graphOriginX;
+constexpr int originY = model::graphOriginY;
 constexpr int pxPerCm = 21;           // one grid square across, 1 cm
 constexpr double pxPerCm2 = 21.0 / 4; // one grid square up, 4 cm²
 constexpr int cm2PerSquare = 4;
@@ -48,13 +46,13 @@ constexpr FixedText xUnitAndOrigin[] = {{362, xScaleTop, "(cm)"}, {25, xScaleTop
 // The raised "2" stands in the gap of the two blanks, so that the two read as cm².
 constexpr FixedText yUnit[] = {{2, 13, "(cm  )"}, {22, 10, "2"}};
 
-void printAt(platform::Surface& gamen, int left, int top, std::string_view text) {
+void printAt(raster::Surface& gamen, int left, int top, std::string_view text) {
     gamen.setCurrentX(left);
     gamen.setCurrentY(top);
     gamen.print(text);
 }
 
-void drawGrid(platform::Surface& gamen) {
+void drawGrid(raster::Surface& gamen) {
     for (int i = 0; i < horizontalLines; ++i)
         gamen.lineBy(originX, originY - pxPerCm * i, horizontalLength, 0, gridColor);
     for (int i = 0; i < verticalLines; ++i)
@@ -64,7 +62,7 @@ void drawGrid(platform::Surface& gamen) {
     gamen.lineBy(originX - 1, originY, 0, -verticalLength, gridColor);
 }
 
-void printScale(platform::Surface& gamen) {
+void printScale(raster::Surface& gamen) {
     for (int i = 1; i <= xScaleCount; ++i)
         printAt(gamen, (i >= 10 ? xScaleWideLeft : xScaleLeft) + pxPerCm * i, xScaleTop,
                 model::numberText(i));
@@ -83,7 +81,7 @@ void printScale(platform::Surface& gamen) {
 // text colour and the current point can be set first. The frame then always starts from the
 // same settings, and the surface keeps it as a stamp: drawn again over a new segment, only
 // the pixels that the segment touched are painted.
-void drawGraphFrame(platform::Surface& gamen, bool keep) {
+void drawGraphFrame(raster::Surface& gamen, bool keep) {
     gamen.setDrawWidth(frameWidth);
     if (!keep)
         gamen.cls();
@@ -96,18 +94,18 @@ void drawGraphFrame(platform::Surface& gamen, bool keep) {
     });
 }
 
-void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase) {
+void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surface& kokuban,
+                   std::string_view readout, bool erase) {
     if (s.px == model::gateX)
         return;
     // The pupil may have typed into the readout: without a step's entry there is no segment.
-    const double x = model::parseNumber(w.text1.text());
+    const double x = model::parseNumber(readout);
     const int k = model::entryIndex(x);
     if (k < 1)
         return;
 
-    platform::Surface& gamen = w.gamen->surface();
     gamen.setDrawWidth(plotWidth);
-    gamen.setForeColor(erase ? eraseColor : lineColor);
+    gamen.setForeColor(erase ? gamen.backColor() : lineColor);
     const double sx = originX + pxPerCm * x;
     const double sy = originY - model::toCm2(s.areaTable[k]) * pxPerCm2;
     gamen.line(s.penX, s.penY, sx, sy);
@@ -122,7 +120,7 @@ void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase) 
     s.penX = sx;
     s.penY = static_cast<std::int16_t>(model::roundHalfEven(sy));
     gamen.setDrawWidth(frameWidth);
-    w.kokuban->surface().setFillStyle(platform::FillStyle::Transparent);
+    kokuban.setFillStyle(raster::FillStyle::Transparent);
     drawGraphFrame(gamen, true);
 }
 

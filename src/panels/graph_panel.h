@@ -2,11 +2,16 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/form1_window.h"
+#include "raster/surface.h"
+
+#include <string_view>
 
 namespace panels {
 
-void drawGraphFrame(platform::Surface& gamen, bool keep);
-void plotGraphStep(model::LessonState& s, platform::Form1Window& w, bool erase);
+void drawGraphFrame(raster::Surface& gamen, bool keep);
+// readout: the text of the readout, from which x is read; kokuban's fill style is left
+// transparent, as the lesson always has.
+void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surface& kokuban,
+                   std::string_view readout, bool erase);
 
 } // namespace panels

@@ -3,15 +3,13 @@
 
 #include "model/area_table.h"
 #include "model/numbers.h"
-#include "platform/colors.h"
 
 #include <cmath>
 
 namespace panels {
 namespace {
 
-constexpr platform::Rgb printColor = platform::qbColor(9);
-constexpr platform::Rgb eraseColor = platform::vbColor(0x00C0FFC0); // the panel's back colour
+constexpr raster::Rgb printColor = raster::qbColor(9);
 
 constexpr int columnPitch = 35;
 constexpr model::Area areaPerTenth = model::areaUnitsPerCm2 / 10;
@@ -49,7 +47,7 @@ const Placement& yPlacement(int tenths) {
     return twoDigits ? yDecimalTwoDigits : yDecimalOneDigit;
 }
 
-void printAt(platform::Surface& hyo, const Placement& p, int column, double value) {
+void printAt(raster::Surface& hyo, const Placement& p, int column, double value) {
     hyo.setFontSize(p.fontSize);
     hyo.setCurrentY(p.top);
     hyo.setCurrentX(p.left + columnPitch * column);
@@ -65,16 +63,16 @@ std::string spoken(double value) {
     return t;
 }
 
-void printTableColumn(model::LessonState& s, platform::Form1Window& w, bool erase) {
-    const double x = model::parseNumber(w.text1.text());
+void printTableColumn(model::LessonState& s, raster::Surface& hyo, std::string_view readout,
+                      bool erase) {
+    const double x = model::parseNumber(readout);
     // The pupil may type into the readout: only a whole x that has an entry has a column.
     if (x != std::floor(x) || !model::hasEntry(x))
         return;
     const int column = static_cast<int>(x);
     const int k = model::entryIndex(x);
 
-    platform::Surface& hyo = w.hyo->surface();
-    hyo.setForeColor(erase ? eraseColor : printColor);
+    hyo.setForeColor(erase ? hyo.backColor() : printColor);
     printAt(hyo, column >= 10 ? xTwoDigits : xOneDigit, column, column);
 
     const int tenths = cutToTenths(s.areaTable[k]);

@@ -2,13 +2,16 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "platform/form1_window.h"
+#include "raster/surface.h"
 
 #include <string>
+#include <string_view>
 
 namespace panels {
 
-void printTableColumn(model::LessonState& s, platform::Form1Window& w, bool erase);
+// readout: the text of the readout, from which x is read.
+void printTableColumn(model::LessonState& s, raster::Surface& hyo, std::string_view readout,
+                      bool erase);
 
 // A number as a screen reader is given it: as printed, without the blank in front.
 std::string spoken(double value);

@@ -1,69 +1,55 @@
-// The few properties of the window's controls that the lesson uses, over Qt widgets.
+// What the lesson asks of the window's controls and of waiting, whatever toolkit provides them.
 #pragma once
 
-#include "platform/colors.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// A graphical command button: its face colour fills the button.
+// A graphical command button.
 class Button {
   public:
-    Button(QWidget* parent, std::string_view caption, Rgb face, const QFont& font, QRect place);
-    bool enabled() const;
-    void setEnabled(bool e);
+    virtual ~Button() = default;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool e) = 0;
+    virtual void setFocus() = 0;
     // Runs when the user presses the button.
-    void onClick(std::function<void()> handler);
-    QPushButton* widget() const { return w_; }
-
-  private:
-    QPushButton* w_;
+    virtual void onClick(std::function<void()> handler) = 0;
 };
 
 class CheckBox {
   public:
-    CheckBox(QWidget* parent, std::string_view caption, Rgb text, Rgb back, const QFont& font,
-             QRect place, int value);
-    int value() const;
+    virtual ~CheckBox() = default;
+    virtual int value() const = 0;
     // Changes the value without running the click handler.
-    void setValue(int v);
+    virtual void setValue(int v) = 0;
     bool isSet() const { return value() != 0; }
     // Runs when the user toggles the box, after the value has changed.
-    void onClick(std::function<void()> handler);
-    QCheckBox* widget() const { return w_; }
-
-  private:
-    QCheckBox* w_;
+    virtual void onClick(std::function<void()> handler) = 0;
 };
 
-class ComboBox {
+// The speed box and the readout: editable texts.
+class TextField {
   public:
-    ComboBox(QWidget* parent, const QFont& font, QRect place);
-    std::string text() const;
-    void setText(std::string_view t);
-    QComboBox* widget() const { return w_; }
-
-  private:
-    QComboBox* w_;
+    virtual ~TextField() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(std::string_view t) = 0;
 };
 
-class TextBox {
+// A wait between steps that serves the window's events as they come.
+class Pause {
   public:
-    TextBox(QWidget* parent, const QFont& font, QRect place);
-    std::string text() const;
-    void setText(std::string_view t);
-    QLineEdit* widget() const { return w_; }
-
-  private:
-    QLineEdit* w_;
+    virtual ~Pause() = default;
+    // Waits about ms milliseconds; ms <= 0 returns at once without serving events.
+    // Returns early when interrupt() is called or once end() has been called.
+    virtual void waitMs(std::int64_t ms) = 0;
+    // Cuts the wait in progress short, if any.
+    virtual void interrupt() = 0;
+    // From now on every wait returns at once; loops that wait look at ended() after each.
+    virtual void end() = 0;
+    virtual bool ended() const = 0;
 };
 
 } // namespace platform

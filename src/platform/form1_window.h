@@ -1,79 +1,68 @@
-// The window Form1 as designed: every control under its name, place, look and stacking.
+// The window Form1 as the lesson sees it: its pictures with their overlays, and what a backend
+// provides.
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/picture_box.h"
+#include "raster/glyphs.h"
+#include "raster/picture.h"
+#include "window/overlays.h"
 
-#include <QLabel>
-#include <QWidget>
-
-#include <array>
 #include <functional>
 
 namespace platform {
 
-class Form1Window : public QWidget {
-    Q_OBJECT
+// The pictures and their overlay controls are plain data, the same in every backend; the
+// buttons, boxes, the window's size, the pause and the end are the backend's.
+class Form1Window {
   public:
-    Form1Window();
+    // The glyph source must outlive the window.
+    Form1Window(const raster::GlyphSource& glyphs, double ratio);
+    Form1Window(const Form1Window&) = delete;
+    Form1Window& operator=(const Form1Window&) = delete;
+    virtual ~Form1Window() = default;
 
-    // Outer size in twips; a window frame of 8 px left and right and 39 px top and bottom
-    // together is taken off to give the client area.
+    raster::Picture kokuban;
+    raster::Picture hyo;
+    raster::Picture gamen;
+    window::KokubanOverlay kokubanItems;
+    window::HyoOverlay hyoItems;
+
+    virtual Button& command1() = 0; // 初期画面
+    virtual Button& end() = 0;      // 終了
+    virtual Button& jidou() = 0;    // 自動
+    virtual Button& tomeru() = 0;   // ストップ
+    virtual Button& susumu() = 0;   // 出す
+    virtual Button& modoru() = 0;   // 戻す
+    virtual Button& command2() = 0; // 最初に
+    virtual CheckBox& check1() = 0; // 方眼
+    virtual CheckBox& check2() = 0; // グラフ
+    virtual CheckBox& check3() = 0; // 表
+    virtual CheckBox& check4() = 0; // distance marker
+    virtual TextField& combo1() = 0;
+    virtual TextField& text1() = 0;
+    virtual Pause& pause() = 0;
+
+    // Outer size in twips; the platform's frame is taken off to give the client area.
     void setWidthTwips(int twips);
     void setHeightTwips(int twips);
-    int widthTwips() const;
-    int heightTwips() const;
+    int widthTwips() const { return widthTwips_; }
+    int heightTwips() const { return heightTwips_; }
 
-    // Runs when the window is closed by the user or the desktop.
+    // Ends the program: no handler runs after the one in progress.
+    virtual void quit() = 0;
+
+    // The mouse on the blackboard, with the pointer in the picture's pixels.
+    std::function<void(double x, double y)> onKokubanMouseDown, onKokubanMouseMove,
+        onKokubanMouseUp;
+    // The user or the desktop closes the window.
     std::function<void()> onClose;
 
-    // Window-level controls.
-    QLabel* label6 = nullptr; // title "関数の利用"
-    QLabel* label3 = nullptr; // "速度"
-    Button command1;          // 初期画面
-    CheckBox check1;          // 方眼
-    Button end;               // 終了
-    PictureBox* kokuban = nullptr;
-    Button jidou;  // 自動
-    Button tomeru; // ストップ
-    ComboBox combo1;
-    Button susumu;   // 出す
-    Button modoru;   // 戻す
-    Button command2; // 最初に
-    CheckBox check3; // 表
-    CheckBox check2; // グラフ
-    PictureBox* hyo = nullptr;
-    PictureBox* gamen = nullptr;
-
-    // On kokuban: child controls above everything.
-    TextBox text1;
-    CheckBox check4;
-    // On kokuban: overlay controls (Label4 has no element 7).
-    OverlayShape* shape1 = nullptr;
-    std::array<OverlayLabel*, 9> label4{};
-    std::array<OverlayLine*, 8> line5{};
-    std::array<OverlayLine*, 4> line6{};  // square outline
-    std::array<OverlayLine*, 4> line7{};  // half-height piece outline
-    std::array<OverlayLine*, 3> line8{};  // triangle outline
-    std::array<OverlayLine*, 12> line9{}; // quarter disc outline
-    OverlayLine* line1 = nullptr;         // tray band
-    OverlayLine* line4_1 = nullptr;       // legend underline
-    OverlayLabel* label1 = nullptr;       // "点Ｐが動いた距離χ"
-    OverlayLabel* label2 = nullptr;       // "cm"
-    // On hyo.
-    OverlayLine* line2 = nullptr;
-    OverlayLine* line3 = nullptr;
-    OverlayLabel* label5 = nullptr; // "χ"
-    OverlayLabel* label7 = nullptr; // "ｙ"
-
   protected:
-    void closeEvent(class QCloseEvent* e) override;
+    // The other side keeps what it has, even when the user has resized the window.
+    virtual void setClientWidth(int pixels) = 0;
+    virtual void setClientHeight(int pixels) = 0;
 
   private:
-    void addKokubanContents();
-    void addHyoContents();
-    void setTabOrderAsDesigned();
-    void nameForScreenReaders();
     int widthTwips_;
     int heightTwips_;
 };

@@ -1,5 +1,5 @@
 // The embedded window icon: both sizes load from the resources and show the lesson's picture.
-#include "platform/app_icon.h"
+#include "platform/qt/app_icon.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,10 +9,10 @@ class TestAppIcon : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { platform::setApplicationIcon(); }
+    void initTestCase() { platform::qt::setApplicationIcon(); }
 
     void desktopIdentity() {
-        QCOMPARE(QGuiApplication::desktopFileName(), QLatin1String(platform::desktopId));
+        QCOMPARE(QGuiApplication::desktopFileName(), QLatin1String(platform::qt::desktopId));
     }
 
     void picture_data() {

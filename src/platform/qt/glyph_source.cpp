@@ -1,0 +1,69 @@
+// Text drawn once, white on black, on a scratch image; its white pixels are the glyphs.
+#include "platform/qt/glyph_source.h"
+
+#include "window/form1_design.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace platform::qt {
+
+namespace {
+
+QString qstr(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+QFont GlyphSource::fontFor(const raster::FontKey& key) {
+    QFont f(key.family.empty() ? QString::fromUtf8(window::defaultFamily)
+                               : QString::fromStdString(key.family));
+    f.setPixelSize(key.pixels);
+    f.setBold(key.bold);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+raster::TextMetrics GlyphSource::metrics(const raster::FontKey& font, std::string_view utf8) const {
+    const QFontMetrics fm(fontFor(font));
+    return {fm.horizontalAdvance(qstr(utf8)), fm.height(), fm.ascent()};
+}
+
+// The scratch image leaves room around the text for any overhang.
+std::vector<raster::GlyphRun> GlyphSource::runs(const raster::FontKey& key,
+                                                std::string_view utf8) const {
+    const QString text = qstr(utf8);
+    const QFont f = fontFor(key);
+    const QFontMetrics fm(f);
+    const int margin = 2 * key.pixels + 4;
+    QImage scratch(fm.horizontalAdvance(text) + 2 * margin, fm.height() + 2 * margin,
+                   QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QPoint(margin, margin + p.fontMetrics().ascent()), text);
+    }
+    std::vector<raster::GlyphRun> out;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if ((line[x] & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && (line[x] & 0xFFFFFF) != 0)
+                ++x;
+            out.push_back({y - margin, start - margin, x - 1 - margin});
+        }
+    }
+    return out;
+}
+
+} // namespace platform::qt

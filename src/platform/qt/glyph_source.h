@@ -1,0 +1,19 @@
+// Glyphs from Qt's rasteriser without antialiasing: the text of every picture on the desktop.
+#pragma once
+
+#include "raster/glyphs.h"
+
+#include <QFont>
+
+namespace platform::qt {
+
+class GlyphSource : public raster::GlyphSource {
+  public:
+    std::vector<raster::GlyphRun> runs(const raster::FontKey& font,
+                                       std::string_view utf8) const override;
+    raster::TextMetrics metrics(const raster::FontKey& font, std::string_view utf8) const override;
+    // The family named by the key, or the platform's default one, at the key's pixel size.
+    static QFont fontFor(const raster::FontKey& key);
+};
+
+} // namespace platform::qt

@@ -1,0 +1,43 @@
+// A picture box on the desktop: a picture's composed pixels copied into a sunken frame.
+#pragma once
+
+#include "raster/picture.h"
+
+#include <QFrame>
+
+#include <functional>
+
+namespace platform::qt {
+
+class PictureBox : public QFrame {
+    Q_OBJECT
+  public:
+    // width and height are the outer size in pixels, the border included; the picture is
+    // the client area inside the border.
+    PictureBox(QWidget* parent, raster::Picture& picture, QRect place);
+
+    raster::Picture& picture() { return picture_; }
+    const raster::Picture& picture() const { return picture_; }
+
+    // Mouse handlers with the pointer's position in the box's client pixels.
+    std::function<void(double x, double y)> onMouseDown, onMouseMove, onMouseUp;
+
+  protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    // Repaints a rectangle of the client area.
+    void updateClient(const raster::Rect& r);
+    // Tells a screen reader that the texts of the image have changed.
+    void announceTexts();
+    raster::Picture& picture_;
+    raster::Image composed_;
+    raster::Rect changedSincePaint_; // of the client area, asked to be repainted
+    int announcedTexts_ = 0;         // the version of the recorded texts a screen reader was told
+};
+
+} // namespace platform::qt

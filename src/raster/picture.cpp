@@ -1,0 +1,56 @@
+// Composing a picture box: the kept image copied, then the overlay painted bottom-up over it.
+#include "raster/picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace raster {
+
+Picture::Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs, double ratio)
+    : surface_(width, height, backColor, glyphs, ratio) {
+    surface_.changed = [this] { show(surface_.takeChangedArea()); };
+}
+
+void Picture::add(OverlayItem& item, int rank) {
+    const auto at = std::upper_bound(overlay_.begin(), overlay_.end(), rank,
+                                     [](int r, const Ranked& o) { return r < o.rank; });
+    overlay_.insert(at, {rank, &item});
+    item.owner_ = this;
+    item.changed();
+}
+
+void Picture::show(const Rect& area) {
+    if (!area.isEmpty() && changed)
+        changed(area);
+}
+
+Rect Picture::toDeviceArea(const Rect& area) const {
+    const double r = devicePixelRatio();
+    const Image& img = surface_.image();
+    return Rect::fromCorners(int(std::floor(area.left() * r)), int(std::floor(area.top() * r)),
+                             int(std::ceil((area.right() + 1) * r)) - 1,
+                             int(std::ceil((area.bottom() + 1) * r)) - 1) &
+           img.rect();
+}
+
+void Picture::compose(const Rect& area, Image& out) const {
+    const Image& img = surface_.image();
+    if (out.width != img.width || out.height != img.height || out.ratio != img.ratio)
+        out = Image(img.width, img.height, img.ratio);
+    const Rect clip = toDeviceArea(area);
+    if (clip.isEmpty())
+        return;
+    for (int y = clip.top(); y <= clip.bottom(); ++y)
+        std::copy_n(img.row(y) + clip.left(), clip.w, out.row(y) + clip.left());
+    for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it)
+        if (it->item->visible() && it->item->bounds().intersects(area))
+            it->item->paint(out, clip);
+}
+
+Image Picture::composed() const {
+    Image out;
+    compose(Rect{0, 0, width(), height()}, out);
+    return out;
+}
+
+} // namespace raster

@@ -1,0 +1,53 @@
+// What a picture box shows: its surface's image and, above it, its overlay in stacking order.
+#pragma once
+
+#include "raster/overlay.h"
+#include "raster/surface.h"
+
+#include <functional>
+#include <vector>
+
+namespace raster {
+
+class Picture {
+  public:
+    // The glyph source must outlive the picture.
+    Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs, double ratio = 1.0);
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    Surface& surface() { return surface_; }
+    const Surface& surface() const { return surface_; }
+    int width() const { return surface_.width(); }
+    int height() const { return surface_.height(); }
+    double devicePixelRatio() const { return surface_.devicePixelRatio(); }
+    const GlyphSource& glyphs() const { return surface_.glyphs(); }
+
+    // Adds an item that outlives the picture's use of it; a lower rank lies above a higher one.
+    void add(OverlayItem& item, int rank);
+
+    // The picture at the surface's ratio, composed into out (the size of the surface's image)
+    // inside the logical area: the image's pixels, then the overlay bottom-up.
+    void compose(const Rect& area, Image& out) const;
+    Image composed() const;
+    // The device pixels of a logical area, outward to whole pixels, inside the image.
+    Rect toDeviceArea(const Rect& area) const;
+
+    // Asked with the logical area to show again whenever the image or an item changes.
+    std::function<void(const Rect& area)> changed;
+    // A line's Refresh: whoever shows the picture shows it at once.
+    std::function<void()> refreshNow;
+
+  private:
+    friend class OverlayItem;
+    friend class OverlayLine;
+    void show(const Rect& area);
+    struct Ranked {
+        int rank;
+        OverlayItem* item;
+    };
+    Surface surface_;
+    std::vector<Ranked> overlay_; // topmost first
+};
+
+} // namespace raster

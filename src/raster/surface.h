@@ -1,0 +1,191 @@
+// A drawing surface: a kept image of device pixels with the drawing settings of a picture box.
+#pragma once
+
+#include "raster/colors.h"
+#include "raster/geometry.h"
+#include "raster/glyphs.h"
+#include "raster/image.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace raster {
+
+enum class FillStyle : int { Solid = 0, Transparent = 1 };
+
+class Canvas;
+
+// All coordinates are logical pixels (origin top-left, y down). The image is kept at
+// devicePixelRatio() device pixels per logical pixel; every operation, fill seeds included,
+// goes through toDevice(), so callers never see the ratio. Nothing is antialiased: every
+// pixel drawn has exactly the colour asked for.
+class Surface {
+  public:
+    // What pixel() gives for a point outside the image, like Point's -1.
+    static constexpr Rgb noPixel = 0xFFFFFFFF;
+
+    // The glyph source must outlive the surface.
+    Surface(int width, int height, Rgb backColor, const GlyphSource& glyphs,
+            double devicePixelRatio = 1.0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double devicePixelRatio() const { return dpr_; }
+    // Reallocates the image at the new ratio and clears it.
+    void setDevicePixelRatio(double dpr);
+    // Moves the image to the new ratio keeping its picture, each new device pixel taking the
+    // colour of the old one under it, until the next drawing replaces it.
+    void rescale(double dpr);
+
+    Rgb backColor() const { return back_; }
+    Rgb foreColor() const { return fore_; }
+    void setForeColor(Rgb c) { fore_ = c; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w; }
+    Rgb fillColor() const { return fillColor_; }
+    void setFillColor(Rgb c) { fillColor_ = c; }
+    FillStyle fillStyle() const { return fillStyle_; }
+    void setFillStyle(FillStyle s) { fillStyle_ = s; }
+    double fontSize() const { return fontSize_; }
+    void setFontSize(double points) { fontSize_ = points; }
+    // Family and weight of printed text; its size is fontSize().
+    void setFont(const std::string& family, bool bold, double points);
+    double currentX() const { return curX_; }
+    double currentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+
+    // Cls: the whole image in the back colour, current point (0, 0).
+    void cls();
+    // Line from (x1, y1) to (x2, y2); the current point ends at the end point. The pen is
+    // round, drawWidth() wide; a line and the same line reversed cover the same pixels.
+    void line(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
+    // Line from (x1, y1) to (x1 + dx, y1 + dy).
+    void lineBy(double x1, double y1, double dx, double dy, std::optional<Rgb> color = {});
+    // Line from the current point to (x2, y2).
+    void lineTo(double x2, double y2, std::optional<Rgb> color = {});
+    // Arc counter-clockwise as seen on screen from start to end (radians from the +x axis),
+    // in the fore colour at the pen width; never filled. Equal angles give the whole circle.
+    void circleArc(double cx, double cy, double r, float start, float end);
+    // The glyphs of a UTF-8 text, top-left of its line box at the current point, in the
+    // fore colour; then the current point moves to the start of the next line (x = 0).
+    void print(std::string_view utf8);
+    // Height of a printed line in logical pixels at the present font and size.
+    int lineHeight() const;
+    // From the seed, paints with the fill colour every 4-connected pixel whose colour is not
+    // the border colour; nothing while the fill style is transparent, nothing from a seed on
+    // the border or outside the image.
+    void floodFillBorder(double x, double y, Rgb border);
+
+    // Draws what draw draws (lines, arcs and prints) and keeps those pixels. Called again under
+    // the same name with the same settings, it paints only the kept pixels that other drawing
+    // has touched since, which leaves the image exactly as drawing it all again would, and
+    // the settings as draw left them.
+    void stamp(const std::string& name, const std::function<void()>& draw);
+
+    // What the image shows in words, for a screen reader: texts under keys, read in the order
+    // of their keys. Cls forgets them all, as it wipes what they describe.
+    void recordText(int key, std::string text);
+    void forgetText(int key);
+    std::string recordedText() const;
+    // Counts the changes of the recorded texts.
+    int recordedTextVersion() const { return textVersion_; }
+
+    // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
+    Rgb pixel(int x, int y) const;
+    const Image& image() const;
+    Point toDevice(double x, double y) const;
+    const GlyphSource& glyphs() const { return glyphs_; }
+
+    // Called after every change of the image, so that what shows it can repaint.
+    std::function<void()> changed;
+    // The logical rectangle changed since the last call, and forgets it.
+    Rect takeChangedArea();
+
+    // The same pen and text on another image, for what is shown above a surface: strokes of
+    // the round pen and glyph runs, clipped, each giving the device pixels it painted.
+    static Rect strokeOnto(Image& img, const Rect& clip, Point a, Point b, int diameter, Rgb color);
+    static Rect runsOnto(Image& img, const Rect& clip, const std::vector<GlyphRun>& runs, Point at,
+                         Rgb color);
+    static int penDiameterAt(double width, double dpr);
+    static Point toDeviceAt(double x, double y, double dpr);
+
+  private:
+    struct Settings {
+        Rgb fore;
+        int drawWidth;
+        Rgb fillColor;
+        FillStyle fillStyle;
+        std::string fontFamily;
+        bool fontBold;
+        double fontSize, curX, curY;
+        bool operator==(const Settings&) const = default;
+    };
+    // A row's run of pixels of one colour, in device pixels.
+    struct Run {
+        int y, x0, x1;
+        Pixel color;
+    };
+    struct Stamp {
+        Settings before, after;
+        std::vector<Run> runs;      // by row, each row's runs in the order drawn
+        std::vector<int> rowStarts; // index of the first run of each row from firstRow on
+        int firstRow = 0;
+        Rect overdrawn; // device pixels other drawing changed since the stamp was painted
+        bool valid = true;
+    };
+    // An upright stroke's rows between its caps, held back so that a run of them (a grid) is
+    // written row by row, as the image lies in memory.
+    struct Column {
+        int y0, y1, x0, x1;
+        Pixel color;
+    };
+    friend class Canvas;
+
+    template <class Painting> void paint(Painting&& painting);
+    // Writes the held-back columns; every look at the image and every drawing that may cross
+    // them comes after it.
+    void writeColumns() const;
+    Settings settings() const;
+    void apply(const Settings& s);
+    void paintStamp(Stamp& st);
+    // Every change to the image reports the device rectangle it changed.
+    void noteChange(const Rect& r);
+    void notify();
+    FontKey printFontKey(double scale) const;
+    const std::vector<GlyphRun>& glyphRuns(const FontKey& key, std::string_view utf8) const;
+    int penDiameter() const;
+    static void stroke(Canvas& cv, Point a, Point b, int diameter, Pixel color);
+    static void paintRuns(Canvas& cv, const std::vector<GlyphRun>& runs, Point at, Pixel color);
+
+    int width_, height_;
+    double dpr_;
+    const GlyphSource& glyphs_;
+    mutable Image image_; // written on a look, when columns are held back
+    Rgb back_;
+    Rgb fore_ = 0x000000;
+    int drawWidth_ = 1;
+    Rgb fillColor_ = 0x000000;
+    FillStyle fillStyle_ = FillStyle::Transparent;
+    std::string fontFamily_;
+    bool fontBold_ = false;
+    double fontSize_ = 8;
+    double curX_ = 0, curY_ = 0;
+    mutable std::map<std::pair<FontKey, std::string>, std::vector<GlyphRun>> glyphCache_;
+    mutable std::map<FontKey, int> lineHeights_;
+    Rect changedSinceCls_;   // device pixels that may differ from the back colour
+    Rect changedSinceShown_; // device pixels changed since takeChangedArea()
+    std::map<std::string, Stamp, std::less<>> stamps_;
+    Stamp* recording_ = nullptr;
+    mutable std::vector<Column> columns_;
+    mutable Rect columnsBounds_;
+    std::map<int, std::string> texts_;
+    int textVersion_ = 0;
+};
+
+} // namespace raster

@@ -1,0 +1,197 @@
+// The frame, the P marker, the distance marker and label, and the tray outlines on the board.
+#include "blackboard/frame_markers.h"
+#include "blackboard/tray_outlines.h"
+#include "platform/qt/fonts.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+namespace {
+
+constexpr raster::Rgb white = 0xFFFFFF, red = 0xFF0000, yellow = 0xFFFF00, darkGreen = 0x004000;
+
+QLineF ends(const raster::OverlayLine* l) {
+    return {l->x1(), l->y1(), l->x2(), l->y2()};
+}
+
+// The box spanned by all lines of an outline.
+QRectF span(std::span<raster::OverlayLine* const> lines) {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const raster::OverlayLine* l : lines) {
+        x0 = std::min({x0, l->x1(), l->x2()});
+        y0 = std::min({y0, l->y1(), l->y2()});
+        x1 = std::max({x1, l->x1(), l->x2()});
+        y1 = std::max({y1, l->y1(), l->y2()});
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// Whether the outline is one closed path: each line starts where the one before it ends.
+bool closedPath(std::span<raster::OverlayLine* const> lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const raster::OverlayLine* next = lines[(i + 1) % lines.size()];
+        if (lines[i]->x2() != next->x1() || lines[i]->y2() != next->y1())
+            return false;
+    }
+    return true;
+}
+
+// Whether some pixel of the column x between y0 and y1 has the colour.
+bool inColumn(const QImage& img, int x, int y0, int y1, raster::Rgb c) {
+    for (int y = y0; y <= y1; ++y)
+        if ((img.pixel(x, y) & 0xFFFFFF) == c)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestFrameTray : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<platform::qt::Form1Window> w;
+    model::LessonState s;
+
+    std::span<raster::OverlayLine* const> outline(int kind) {
+        return trayOutline(*w, model::PieceKind(kind));
+    }
+
+    void step(int px) {
+        s.px = px;
+        blackboard::placePMarker(s, *w);
+        blackboard::placeDistanceMarker(s, *w, true);
+        blackboard::placeDistanceLabel(s, *w);
+    }
+
+  private slots:
+    void initTestCase() { platform::qt::installFontSubstitutes(); }
+    void init() {
+        w = std::make_unique<platform::qt::Form1Window>();
+        s = model::LessonState{};
+        blackboard::placeFrameAndMarkers(s, *w);
+        blackboard::homeTrayOutlines(*w);
+    }
+    void cleanup() { w.reset(); }
+
+    void initialLabels_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("A") << 0 << QPointF(302, 145);
+        QTest::newRow("B") << 1 << QPointF(314, 270);
+        QTest::newRow("C") << 2 << QPointF(572, 270);
+        QTest::newRow("D") << 3 << QPointF(572, 145);
+        QTest::newRow("15cm") << 4 << QPointF(425, 275);
+        QTest::newRow("5cm") << 5 << QPointF(533, 200);
+        QTest::newRow("x cm") << 6 << QPointF(310, 300);
+        QTest::newRow("P") << 8 << QPointF(292, 270);
+    }
+    void initialLabels() {
+        QFETCH(int, index);
+        QFETCH(QPointF, at);
+        const raster::OverlayLabel* label = w->kokubanItems.label4[static_cast<std::size_t>(index)];
+        QCOMPARE(QPointF(label->left(), label->top()), at);
+        QCOMPARE(label->visible(), index != 6);
+    }
+
+    void initialLines_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QLineF>("line");
+        QTest::newRow("base line") << 0 << QLineF(20, 270, 580, 270);
+        QTest::newRow("CD") << 1 << QLineF(580, 270, 580, 180);
+        QTest::newRow("DA") << 2 << QLineF(580, 180, 310, 180);
+        QTest::newRow("gate AB") << 3 << QLineF(310, 180, 310, 270);
+        QTest::newRow("marker out of sight") << 4 << QLineF(310, 800, 310, 800);
+        QTest::newRow("bracket upper") << 5 << QLineF(310, 180, 290, 195);
+        QTest::newRow("bracket upright") << 6 << QLineF(290, 195, 290, 255);
+        QTest::newRow("bracket lower") << 7 << QLineF(290, 255, 310, 270);
+    }
+    void initialLines() {
+        QFETCH(int, index);
+        QFETCH(QLineF, line);
+        QCOMPARE(ends(w->kokubanItems.line5[static_cast<std::size_t>(index)]), line);
+    }
+
+    void initialDotAndPixels() {
+        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()), QPointF(306, 266));
+        const QImage img = w->kokuban->composed();
+        QVERIFY(inColumn(img, 310, 220, 230, white)); // the gate
+        QVERIFY(inColumn(img, 450, 268, 272, white)); // the base line, no marker on it
+        QVERIFY(!inColumn(img, 450, 260, 280, red));
+    }
+
+    void steps_data() {
+        QTest::addColumn<int>("px");
+        QTest::addColumn<QPointF>("label");
+        QTest::newRow("x = 0.5") << 301 << QPointF(283.5, 300);
+        QTest::newRow("x = 2.5") << 265 << QPointF(265.5, 300);
+        QTest::newRow("x = 3") << 256 << QPointF(261, 270);
+        QTest::newRow("x = 15") << 40 << QPointF(153, 270);
+    }
+    void steps() {
+        QFETCH(int, px);
+        QFETCH(QPointF, label);
+        step(px);
+        QCOMPARE(QPointF(w->kokubanItems.label4[8].left(), w->kokubanItems.label4[8].top()), QPointF(px - 18, 270));
+        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()), QPointF(px - 4, 266));
+        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 270, px, 270));
+        QCOMPARE(QPointF(w->kokubanItems.label4[6].left(), w->kokubanItems.label4[6].top()), label);
+        QVERIFY(w->kokubanItems.label4[6].visible());
+        // The red marker lies over the white base line between the P dot and B.
+        QVERIFY(inColumn(w->kokuban->composed(), px + 7, 268, 272, red));
+
+        blackboard::placeDistanceMarker(s, *w, false);
+        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 800, px, 800));
+        QVERIFY(!inColumn(w->kokuban->composed(), px + 7, 260, 280, red));
+    }
+
+    void backAtBHidesTheLabel() {
+        step(301);
+        step(310);
+        QVERIFY(!w->kokubanItems.label4[6].visible());
+        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 270, 310, 270));
+        QCOMPARE(w->kokubanItems.label4[8].left(), 292.0);
+        QCOMPARE(w->kokubanItems.shape1.left(), 306.0);
+    }
+
+    void trayHomes_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QRectF>("box");
+        QTest::newRow("quarter disc") << 1 << QRectF(200, 10, 90, 90);
+        QTest::newRow("triangle") << 2 << QRectF(300, 10, 90, 90);
+        QTest::newRow("half square") << 3 << QRectF(400, 55, 90, 45);
+        QTest::newRow("square") << 4 << QRectF(500, 10, 90, 90);
+    }
+    void trayHomes() {
+        QFETCH(int, kind);
+        QFETCH(QRectF, box);
+        const auto lines = outline(kind);
+        QCOMPARE(span(lines), box);
+        QVERIFY(closedPath(lines));
+        // Yellow on the band at the bottom side, the band's dark green inside the outline.
+        const QImage img = w->kokuban->composed();
+        const int mid = int(box.center().x());
+        QVERIFY(inColumn(img, mid, 98, 102, yellow));
+        QCOMPARE(img.pixel(mid + 30, 95) & 0xFFFFFF, darkGreen);
+    }
+
+    void dragPlacesMoveTheWholeOutline() {
+        blackboard::placeTriangleOutline(*w, 365, 205);
+        QCOMPARE(ends(w->kokubanItems.line8[0]), QLineF(365, 295, 455, 205));
+        QCOMPARE(span(w->kokubanItems.line8), QRectF(365, 205, 90, 90));
+        blackboard::placeDiscOutline(*w, 365, 205);
+        QCOMPARE(span(w->kokubanItems.line9), QRectF(365, 205, 90, 90));
+        QVERIFY(closedPath(w->kokubanItems.line9));
+        // The tray's fixed arc, not the exact circle: (36, 16) and (81, 1).
+        QCOMPARE(QPointF(w->kokubanItems.line9[4].x1(), w->kokubanItems.line9[4].y1()), QPointF(401, 221));
+        QCOMPARE(QPointF(w->kokubanItems.line9[9].x1(), w->kokubanItems.line9[9].y1()), QPointF(446, 206));
+        blackboard::homeTrayOutlines(*w);
+        QCOMPARE(span(w->kokubanItems.line9), QRectF(200, 10, 90, 90));
+        QCOMPARE(span(w->kokubanItems.line8), QRectF(300, 10, 90, 90));
+    }
+};
+
+QTEST_MAIN(TestFrameTray)
+#include "tst_frame_tray.moc"

@@ -1,0 +1,485 @@
+// The drawing surface on real images: lines, arcs, text and its erasure, the border fill, ratios.
+#include "raster/surface.h"
+
+#include <QFont>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+using raster::FillStyle;
+using raster::Rgb;
+using raster::Surface;
+
+namespace {
+
+constexpr Rgb green = 0x008000;
+constexpr Rgb white = 0xFFFFFF;
+constexpr Rgb yellow = 0xFFFF00;
+constexpr Rgb grey = 0xC0C0C0;
+constexpr Rgb black = 0x000000;
+constexpr Rgb red = 0xFF0000;
+constexpr Rgb blue = 0x0000FF;
+
+Rgb at(const QImage& img, int x, int y) {
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+// Byte-for-byte, the unused alpha byte included.
+bool sameBytes(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a.bytesPerLine() == b.bytesPerLine() &&
+           std::memcmp(a.constBits(), b.constBits(), static_cast<size_t>(a.sizeInBytes())) == 0;
+}
+
+int count(const QImage& img, Rgb c, QRect area = {}) {
+    const QRect r = area.isNull() ? img.rect() : area.intersected(img.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += at(img, x, y) == c;
+    return n;
+}
+
+// The device rectangle of everything not in the back colour.
+QRect ink(const QImage& img, Rgb back) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (at(img, x, y) != back)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+Surface board(int w, int h, double dpr = 1) {
+    Surface s(w, h, green, dpr);
+    s.setForeColor(white);
+    return s;
+}
+
+// Piece outlines of the lesson's figure, with the cell's left edge at L.
+enum class Outline { Square, Triangle, QuarterDisc };
+
+void drawOutline(Surface& s, Outline kind, double L) {
+    switch (kind) {
+    case Outline::Square:
+        s.line(L, 270, L + 90, 270);
+        s.lineTo(L + 90, 180);
+        s.lineTo(L, 180);
+        s.lineTo(L, 270);
+        break;
+    case Outline::Triangle:
+        s.line(L, 270, L + 90, 270);
+        s.lineTo(L + 90, 180);
+        s.lineTo(L, 270);
+        break;
+    case Outline::QuarterDisc:
+        s.circleArc(L + 90, 270, 90, static_cast<float>(279.46 / 180),
+                    static_cast<float>(568.34 / 180));
+        s.line(L, 270, L + 90, 270);
+        s.line(L + 90, 270, L + 90, 180);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outline)
+Q_DECLARE_METATYPE(FillStyle)
+
+class TestSurface : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QFont::insertSubstitution("ＭＳ Ｐゴシック", "Monapo"); }
+
+    void lineForms_data();
+    void lineForms();
+    void linePixelsAtRatio_data();
+    void linePixelsAtRatio();
+    void arcDirection_data();
+    void arcDirection();
+    void printThenEraseRestores_data();
+    void printThenEraseRestores();
+    void printIsCrispAtRatio2();
+    void fill_data();
+    void fill();
+    void fullImageFill_data();
+    void fullImageFill();
+    void closedOutlinesHoldTheFill_data();
+    void closedOutlinesHoldTheFill();
+    void realSegmentEraseRestores_data();
+    void realSegmentEraseRestores();
+    void changedAfterEveryChange();
+    void pointsToPixels_data();
+    void pointsToPixels();
+};
+
+enum class Form { Absolute, Offset, FromCurrent };
+Q_DECLARE_METATYPE(Form)
+
+void TestSurface::lineForms_data() {
+    QTest::addColumn<Form>("form");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("second"); // end point, or offset for Form::Offset
+    QTest::addColumn<bool>("explicitColor");
+    QTest::addColumn<QPoint>("end");
+
+    QTest::newRow("absolute, horizontal")
+        << Form::Absolute << QPointF(10, 20) << QPointF(40, 20) << false << QPoint(40, 20);
+    QTest::newRow("absolute, right to left")
+        << Form::Absolute << QPointF(40, 20) << QPointF(10, 20) << false << QPoint(10, 20);
+    QTest::newRow("offset, vertical")
+        << Form::Offset << QPointF(22, 180) << QPointF(0, 90) << false << QPoint(22, 270);
+    QTest::newRow("offset, horizontal, colour")
+        << Form::Offset << QPointF(22, 198) << QPointF(560, 0) << true << QPoint(582, 198);
+    QTest::newRow("from current, upwards")
+        << Form::FromCurrent << QPointF(100, 270) << QPointF(100, 180) << true << QPoint(100, 180);
+    QTest::newRow("one point") << Form::Absolute << QPointF(5, 5) << QPointF(5, 5) << false
+                               << QPoint(5, 5);
+}
+
+// Width 1: exactly the pixels from the start to the end point, both included.
+void TestSurface::lineForms() {
+    QFETCH(Form, form);
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, second);
+    QFETCH(bool, explicitColor);
+    QFETCH(QPoint, end);
+    Surface s = board(601, 401);
+    const std::optional<Rgb> color = explicitColor ? std::optional<Rgb>(black) : std::nullopt;
+    switch (form) {
+    case Form::Absolute:
+        s.line(start.x(), start.y(), second.x(), second.y(), color);
+        break;
+    case Form::Offset:
+        s.lineBy(start.x(), start.y(), second.x(), second.y(), color);
+        break;
+    case Form::FromCurrent:
+        s.setCurrentX(start.x());
+        s.setCurrentY(start.y());
+        s.lineTo(second.x(), second.y(), color);
+        break;
+    }
+    const Rgb expected = explicitColor ? black : white;
+    const QPoint a = start.toPoint();
+    const QRect span(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
+                     QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y())));
+    QCOMPARE(count(toQImage(s.image()), expected, span), span.width() * span.height());
+    QCOMPARE(count(toQImage(s.image()), expected), span.width() * span.height());
+    QCOMPARE(s.currentX(), double(end.x()));
+    QCOMPARE(s.currentY(), double(end.y()));
+}
+
+void TestSurface::linePixelsAtRatio_data() {
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<int>("width");
+    for (const double dpr : {1.0, 1.5, 2.0})
+        for (const int width : {1, 2})
+            QTest::addRow("dpr %.1f, width %d", dpr, width) << dpr << width;
+}
+
+// Every logical pixel on a line reads back as its colour; the stroke is width × dpr wide.
+void TestSurface::linePixelsAtRatio() {
+    QFETCH(double, dpr);
+    QFETCH(int, width);
+    Surface s = board(200, 100, dpr);
+    s.setDrawWidth(width);
+    s.line(10, 20, 150, 20, yellow);
+    s.line(170, 90, 170, 10, red);
+    for (int x = 10; x <= 150; ++x)
+        QCOMPARE(s.pixel(x, 20), yellow);
+    for (int y = 10; y <= 90; ++y)
+        QCOMPARE(s.pixel(170, y), red);
+    const int thick = static_cast<int>(std::lround(width * dpr));
+    const QPoint mid = s.toDevice(100, 20);
+    QCOMPARE(count(toQImage(s.image()), yellow, QRect(mid.x(), 0, 1, toQImage(s.image()).height())), thick);
+    QCOMPARE(s.pixel(200, 20), Surface::noPixel);
+}
+
+void TestSurface::arcDirection_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<QList<bool>>("quadrants"); // drawn in: top-right, top-left, bottom-left,
+                                                // bottom-right
+    constexpr double pi = std::numbers::pi;
+    QTest::newRow("0 to pi/2: above the centre, right")
+        << 0.0 << pi / 2 << QList<bool>{true, false, false, false};
+    QTest::newRow("pi/2 to 0: the long way round")
+        << pi / 2 << 0.0 << QList<bool>{false, true, true, true};
+    QTest::newRow("pi to 3pi/2: below, left")
+        << pi << 3 * pi / 2 << QList<bool>{false, false, true, false};
+    QTest::newRow("3pi/2 to pi/4 across 0")
+        << 3 * pi / 2 << pi / 4 << QList<bool>{true, false, false, true};
+}
+
+void TestSurface::arcDirection() {
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(QList<bool>, quadrants);
+    Surface s = board(101, 101);
+    s.circleArc(50, 50, 30, static_cast<float>(start), static_cast<float>(end));
+    const QImage& img = toQImage(s.image());
+    const QList<QRect> areas = {QRect(51, 0, 50, 50), QRect(0, 0, 50, 50), QRect(0, 51, 50, 50),
+                                QRect(51, 51, 50, 50)};
+    for (int q = 0; q < 4; ++q) {
+        const int n = count(img, white, areas[q]);
+        QVERIFY2(quadrants[q] ? n > 15 : n == 0,
+                 qPrintable(QString("quadrant %1: %2").arg(q).arg(n)));
+    }
+    QCOMPARE(at(img, 50, 50), green);
+    QCOMPARE(count(img, white) + count(img, green), img.width() * img.height());
+}
+
+void TestSurface::printThenEraseRestores_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("dpr");
+    for (const double dpr : {1.0, 2.0}) {
+        QTest::addRow("design font, dpr %.0f", dpr)
+            << "ＭＳ Ｐゴシック" << 24.0 << "関数の利用" << dpr;
+        QTest::addRow("design font, number, dpr %.0f", dpr)
+            << "ＭＳ Ｐゴシック" << 14.25 << " 12.5" << dpr;
+        QTest::addRow("default font, dpr %.0f", dpr) << "" << 8.0 << "(cm  )" << dpr;
+    }
+}
+
+// Only the glyphs, in exactly the fore colour, so the same print in the back colour erases
+// them; the current point moves to the next line.
+void TestSurface::printThenEraseRestores() {
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(QString, text);
+    QFETCH(double, dpr);
+    Surface s(200, 60, 0xC0FFC0, dpr);
+    s.setFont(family.toStdString(), false, points);
+    const QImage before = toQImage(s.image()).copy();
+    const std::string utf8 = text.toStdString();
+
+    s.setForeColor(blue);
+    s.setCurrentX(12);
+    s.setCurrentY(7);
+    s.print(utf8);
+    QCOMPARE(s.currentX(), 0.0);
+    QCOMPARE(s.currentY(), 7.0 + s.lineHeight());
+    const QImage& img = toQImage(s.image());
+    QVERIFY(count(img, blue) > 20);
+    QCOMPARE(count(img, blue) + count(img, 0xC0FFC0), img.width() * img.height());
+    const QRect box = ink(img, 0xC0FFC0);
+    const QPoint topLeft = s.toDevice(12, 7);
+    QVERIFY(box.left() >= topLeft.x() - 1 && box.left() < topLeft.x() + 10 * dpr);
+    QVERIFY(box.top() >= topLeft.y() && box.top() < s.toDevice(0, 7 + s.lineHeight()).y());
+
+    s.setForeColor(0xC0FFC0);
+    s.setCurrentX(12);
+    s.setCurrentY(7);
+    s.print(utf8);
+    QVERIFY(sameBytes(toQImage(s.image()), before));
+}
+
+// Twice the pixel size, not an enlarged copy of the text at ratio 1.
+void TestSurface::printIsCrispAtRatio2() {
+    Surface one(200, 60, white, 1), two(200, 60, white, 2);
+    for (Surface* s : {&one, &two}) {
+        s->setFont("ＭＳ Ｐゴシック", false, 24);
+        s->setForeColor(black);
+        s->setCurrentX(5);
+        s->setCurrentY(5);
+        s->print("関数の利用");
+    }
+    const QRect small = ink(toQImage(one.image()), white), large = ink(toQImage(two.image()), white);
+    QVERIFY(std::abs(large.height() - 2 * small.height()) <= 3);
+    QVERIFY(std::abs(large.width() - 2 * small.width()) <= 6);
+    bool finer = false;
+    const QImage& img = toQImage(two.image());
+    for (int y = 0; y + 1 < img.height() && !finer; y += 2)
+        for (int x = 0; x + 1 < img.width() && !finer; x += 2) {
+            const Rgb c = at(img, x, y);
+            finer = at(img, x + 1, y) != c || at(img, x, y + 1) != c || at(img, x + 1, y + 1) != c;
+        }
+    QVERIFY(finer);
+}
+
+enum class Inside { Empty, OtherColourWall, FillColourWall };
+Q_DECLARE_METATYPE(Inside)
+
+void TestSurface::fill_data() {
+    QTest::addColumn<Inside>("inside");
+    QTest::addColumn<QPoint>("seed");
+    QTest::addColumn<FillStyle>("style");
+    QTest::addColumn<bool>("fills");
+
+    QTest::newRow("bounded by the border")
+        << Inside::Empty << QPoint(25, 25) << FillStyle::Solid << true;
+    QTest::newRow("through another colour")
+        << Inside::OtherColourWall << QPoint(15, 25) << FillStyle::Solid << true;
+    QTest::newRow("through an earlier fill")
+        << Inside::FillColourWall << QPoint(15, 25) << FillStyle::Solid << true;
+    QTest::newRow("transparent style")
+        << Inside::Empty << QPoint(25, 25) << FillStyle::Transparent << false;
+    QTest::newRow("seed on the border")
+        << Inside::Empty << QPoint(10, 25) << FillStyle::Solid << false;
+    QTest::newRow("seed outside the image")
+        << Inside::Empty << QPoint(-1, 25) << FillStyle::Solid << false;
+}
+
+// A yellow box from (10, 10) to (40, 40), 1 px wide, on green, with a wall across it that
+// does not stop the fill.
+void TestSurface::fill() {
+    QFETCH(Inside, inside);
+    QFETCH(QPoint, seed);
+    QFETCH(FillStyle, style);
+    QFETCH(bool, fills);
+    Surface s = board(60, 60);
+    s.setForeColor(yellow);
+    s.line(10, 10, 40, 10);
+    s.lineTo(40, 40);
+    s.lineTo(10, 40);
+    s.lineTo(10, 10);
+    if (inside == Inside::OtherColourWall)
+        s.line(20, 11, 20, 39, black);
+    if (inside == Inside::FillColourWall) {
+        s.line(20, 11, 20, 39, grey);
+        s.line(11, 30, 19, 30, grey);
+    }
+    const QImage before = toQImage(s.image()).copy();
+    s.setFillColor(grey);
+    s.setFillStyle(style);
+    s.floodFillBorder(seed.x(), seed.y(), yellow);
+
+    const QImage& img = toQImage(s.image());
+    const QRect interior(11, 11, 29, 29);
+    QCOMPARE(count(img, yellow), count(before, yellow));
+    QCOMPARE(count(img, green),
+             count(before, green) - (fills ? count(before, green, interior) : 0));
+    if (fills)
+        QCOMPARE(count(img, grey, interior), interior.width() * interior.height());
+    else
+        QVERIFY(sameBytes(img, before));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            QCOMPARE(qAlpha(reinterpret_cast<const QRgb*>(img.constScanLine(y))[x]), 255);
+}
+
+void TestSurface::fullImageFill_data() {
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<bool>("maze");
+    QTest::newRow("open image") << 1.0 << false;
+    QTest::newRow("open image, dpr 2") << 2.0 << false;
+    QTest::newRow("serpentine") << 1.0 << true;
+    QTest::newRow("serpentine, dpr 2") << 2.0 << true;
+}
+
+// Without any border the whole image; through a serpentine of walls, every pixel off them.
+void TestSurface::fullImageFill() {
+    QFETCH(double, dpr);
+    QFETCH(bool, maze);
+    Surface s = board(601, 401, dpr);
+    s.setForeColor(yellow);
+    if (maze)
+        for (int x = 2; x < 600; x += 2) // walls open alternately at the top and the bottom
+            s.line(x, x % 4 == 0 ? 1 : 0, x, x % 4 == 0 ? 400 : 399);
+    const int walls = count(toQImage(s.image()), yellow);
+    s.setFillColor(white);
+    s.setFillStyle(FillStyle::Solid);
+    s.floodFillBorder(1, 200, yellow);
+    const QImage& img = toQImage(s.image());
+    QCOMPARE(count(img, white), img.width() * img.height() - walls);
+}
+
+void TestSurface::closedOutlinesHoldTheFill_data() {
+    QTest::addColumn<Outline>("outline");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<QPoint>("inner"); // a point well inside, offset from L
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        QTest::addRow("square, dpr %.1f", dpr) << Outline::Square << dpr << QPoint(45, 225);
+        QTest::addRow("triangle, dpr %.1f", dpr) << Outline::Triangle << dpr << QPoint(70, 255);
+        QTest::addRow("quarter disc, dpr %.1f", dpr)
+            << Outline::QuarterDisc << dpr << QPoint(60, 220);
+    }
+}
+
+// 2 px outlines in light yellow, filled from the lesson's seed (L + 5, 268): the fill stays
+// inside the outline and reaches its far corner.
+void TestSurface::closedOutlinesHoldTheFill() {
+    QFETCH(Outline, outline);
+    QFETCH(double, dpr);
+    QFETCH(QPoint, inner);
+    constexpr int L = 130;
+    Surface s = board(601, 401, dpr);
+    s.setForeColor(yellow);
+    s.setDrawWidth(2);
+    drawOutline(s, outline, L);
+    QCOMPARE(s.pixel(L + 45, 270), yellow);
+    QCOMPARE(s.pixel(L + 90, 225), yellow);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(white);
+    s.floodFillBorder(L + 5, 268, s.foreColor());
+
+    QCOMPARE(s.pixel(L + inner.x(), inner.y()), white);
+    QCOMPARE(s.pixel(L + 85, 268), white);
+    const QImage& img = toQImage(s.image());
+    const QRect piece = QRect(s.toDevice(L, 180), s.toDevice(L + 92, 272));
+    QCOMPARE(count(img, white, piece), count(img, white));
+    QCOMPARE(s.pixel(L - 3, 268), green);
+    QCOMPARE(s.pixel(L + 95, 268), green);
+}
+
+void TestSurface::realSegmentEraseRestores_data() {
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<QLineF>("segment");
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        QTest::addRow("quarters, dpr %.1f", dpr) << dpr << QLineF(45.5, 71.25, 66.75, 60.5);
+        QTest::addRow("halves, dpr %.1f", dpr) << dpr << QLineF(12.5, 20.5, 13.5, 93.5);
+    }
+}
+
+// A 3 px segment between real points, then the same segment reversed in the back colour.
+void TestSurface::realSegmentEraseRestores() {
+    QFETCH(double, dpr);
+    QFETCH(QLineF, segment);
+    Surface s = board(120, 120, dpr);
+    s.setDrawWidth(3);
+    const QImage before = toQImage(s.image()).copy();
+    s.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), red);
+    QVERIFY(count(toQImage(s.image()), red) > 0);
+    s.line(segment.x2(), segment.y2(), segment.x1(), segment.y1(), green);
+    QVERIFY(sameBytes(toQImage(s.image()), before));
+}
+
+void TestSurface::changedAfterEveryChange() {
+    Surface s = board(50, 50);
+    int calls = 0;
+    s.changed = [&] { ++calls; };
+    s.cls();
+    s.line(1, 1, 10, 10);
+    s.lineTo(20, 10);
+    s.circleArc(25, 25, 10, 0, 1);
+    s.print("x");
+    s.setFillStyle(FillStyle::Solid);
+    s.floodFillBorder(40, 40, white);
+    QCOMPARE(calls, 6);
+}
+
+void TestSurface::pointsToPixels_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("14.25") << 14.25 << 19;
+    QTest::newRow("24") << 24.0 << 32;
+    QTest::newRow("18") << 18.0 << 24;
+    QTest::newRow("14") << 14.0 << 19;
+    QTest::newRow("12") << 12.0 << 16;
+    QTest::newRow("8") << 8.0 << 11;
+}
+
+void TestSurface::pointsToPixels() {
+    QFETCH(double, points);
+    QFETCH(int, pixels);
+    QCOMPARE(raster::pointsToPixels(points), pixels);
+}
+
+QTEST_MAIN(TestSurface)
+#include "tst_surface.moc"
+#include "support/images.h"
