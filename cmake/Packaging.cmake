@@ -1,4 +1,5 @@
-# The desktop entry and icons, and a Debian package of the program made by CPack.
+# The desktop entry, icons, metainfo, manual pages, copyright and changelog, and a Debian package
+# of the program made by CPack.
 set(TOLVANE_DESKTOP_ID io.github.tolvane.kansu)
 set(data_dir ${PROJECT_SOURCE_DIR}/data)
 
@@ -10,16 +11,49 @@ foreach(size 48 256)
   install(FILES ${data_dir}/icons/${TOLVANE_DESKTOP_ID}-${size}.png
     DESTINATION ${icon_dir}/${size}x${size}/apps RENAME ${TOLVANE_DESKTOP_ID}.png)
 endforeach()
+install(FILES ${data_dir}/${TOLVANE_DESKTOP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(TOLVANE_PACKAGE tolvane-kansu)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${TOLVANE_PACKAGE})
+install(FILES ${data_dir}/debian/copyright DESTINATION ${doc_dir})
+
+# Debian wants the changelog and manual pages compressed with gzip -9n: no name or time stamp in
+# the header, so the same source always gives the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(gz_dir ${CMAKE_CURRENT_BINARY_DIR}/gz)
+set(gz_files)
+function(tolvane_gzip source output)
+  get_filename_component(output_dir ${gz_dir}/${output} DIRECTORY)
+  add_custom_command(OUTPUT ${gz_dir}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+    COMMAND ${GZIP} -9n -c ${source} > ${gz_dir}/${output}
+    DEPENDS ${source} VERBATIM)
+  set(gz_files ${gz_files} ${gz_dir}/${output} PARENT_SCOPE)
+endfunction()
+tolvane_gzip(${data_dir}/debian/changelog changelog.gz)
+tolvane_gzip(${data_dir}/man/tolvane.1 man/tolvane.1.gz)
+tolvane_gzip(${data_dir}/man/ja/tolvane.1 man/ja/tolvane.1.gz)
+add_custom_target(compressed_docs ALL DEPENDS ${gz_files})
+install(FILES ${gz_dir}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${gz_dir}/man/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${gz_dir}/man/ja/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tolvane-kansu)
+set(CPACK_PACKAGE_NAME ${TOLVANE_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tolvane lesson developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lesson on functions: a figure slides through a gate")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A one-window teaching aid for a school lesson on functions. Pupils build a figure in a \
-15 cm x 5 cm frame on a blackboard and slide it through a gate; a table and a graph show the \
-area that has passed against the distance moved.")
+# One line of the package's description per line here; an empty line starts a paragraph.
+set(CPACK_PACKAGE_DESCRIPTION "\
+A one-window teaching aid for a school lesson on functions, in Japanese.
+Pupils build a figure from four pieces in a 15 cm x 5 cm frame on a green
+blackboard and slide it through a gate, step by step or by itself; the
+part that has passed is painted white.
+
+The distance moved and the area that has passed are shown side by side as
+a table and as a growing graph, so the class sees the area as a function of
+the distance.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
