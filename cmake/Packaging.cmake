@@ -39,6 +39,39 @@ install(FILES ${gz_dir}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${gz_dir}/man/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gz_dir}/man/ja/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 
+# Debian's hardening flags for the program and the libraries it is made from, as dpkg-buildflags
+# gives them; not under the sanitizers, which _FORTIFY_SOURCE would get in the way of.
+function(tolvane_harden dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      target_compile_options(${target} PRIVATE -fstack-protector-strong)
+      # Fortification needs the optimiser, so a Debug build goes without.
+      target_compile_definitions(${target} PRIVATE
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+      if(type STREQUAL EXECUTABLE)
+        target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tolvane_harden(${subdir})
+  endforeach()
+endfunction()
+if(NOT TOLVANE_SANITIZE AND NOT TOLVANE_FUZZ)
+  tolvane_harden(${PROJECT_SOURCE_DIR}/src)
+endif()
+
+# The strip CPack asks for leaves the compilers' notes, which Debian's own strip removes too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tolvane>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${TOLVANE_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
