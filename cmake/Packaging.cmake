@@ -93,15 +93,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
-# The text falls back to a substitute without these fonts, and the layout with it.
-set(font_depends "fonts-monapo, fonts-ipafont-gothic, fonts-liberation2")
+# The text falls back to a substitute without these fonts, and the layout with it; Qt's own
+# texts (a text box's menu) come in Japanese from its translations.
+set(data_depends "fonts-monapo, fonts-ipafont-gothic, fonts-liberation2, qt6-translations-l10n")
 # Without dpkg-dev the Qt libraries are named by hand instead of by their versions in use.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${font_depends})
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${data_depends})
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, ${font_depends}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, ${data_depends}")
 endif()
 
 include(CPack)

@@ -39,7 +39,7 @@ check_control() {
     local depends pkg
     depends=$(control_field Depends)
     for pkg in libqt6widgets6 libqt6gui6 libqt6core6 fonts-monapo fonts-ipafont-gothic \
-        fonts-liberation2; do
+        fonts-liberation2 qt6-translations-l10n; do
         grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
     done
 }
