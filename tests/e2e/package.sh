@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: made by CPack from the build tree, unpacked into a private root, and the
-# unpacked program started and closed under Xvfb. Changes nothing on the system.
+# The Debian package: made by CPack from the build tree, checked by lintian, unpacked into a
+# private root with its documents and metainfo validated, and the unpacked program started and
+# closed under Xvfb. Changes nothing on the system.
 # usage: package.sh TOLVANE WM_CLOSE
 set -euo pipefail
 app=$1
@@ -10,7 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"; e2e_cleanup' EXIT
 
-need_tools cpack dpkg-deb desktop-file-validate identify Xvfb xdotool xprop
+need_tools cpack dpkg-deb dpkg-parsechangelog desktop-file-validate appstreamcli lintian man \
+    identify Xvfb xdotool xprop
 
 # The program is built at BUILD/src/tolvane.
 build=$(cd "$(dirname "$app")/.." && pwd)
@@ -74,6 +76,67 @@ check_files() {
     done
 }
 
+# lintian's errors and warnings, but for the two that say the maintainer has no address: the
+# Maintainer field names no mail address, and neither does the changelog's trailer.
+check_lintian() {
+    local out tolerated
+    out=$(lintian --fail-on none --no-tag-display-limit "$deb" 2>"$work/lintian.err") ||
+        { cat "$work/lintian.err" >&2; fail "lintian did not run"; }
+    tolerated='^E: tolvane-kansu: (malformed-contact Maintainer |bogus-mail-host-in-debian-changelog Tolvane lesson developers <> )'
+    local found
+    found=$(grep -E '^[EW]: ' <<<"$out" | grep -Ev "$tolerated" || true)
+    [ -z "$found" ] || fail "lintian: $found"
+}
+
+# The copyright and changelog where Debian looks for them, the manual pages in both languages,
+# and the metainfo that software centres read.
+check_documents() {
+    local usr=$work/root/usr doc=$work/root/usr/share/doc/tolvane-kansu
+    local version
+    version=$(control_field Version)
+
+    [ -f "$doc/copyright" ] || fail "no usr/share/doc/tolvane-kansu/copyright"
+    head -1 "$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not machine-readable"
+    local licence
+    for licence in 'License: Expat' 'IPA-1' 'OFL-1.1'; do
+        grep -q "$licence" "$doc/copyright" || fail "the copyright file lacks $licence"
+    done
+
+    [ -f "$doc/changelog.gz" ] || fail "no usr/share/doc/tolvane-kansu/changelog.gz"
+    gzip -t "$doc/changelog.gz" || fail "the changelog is not gzip"
+    # gzip -n: no file name (flag bit 3) and a zero time stamp in the header.
+    local header
+    header=$(od -An -tx1 -N8 "$doc/changelog.gz" | tr -d ' \n')
+    [ "${header:6:2}" = 00 ] && [ "${header:8:8}" = 00000000 ] ||
+        fail "the changelog's gzip header keeps a name or time: $header"
+    zcat "$doc/changelog.gz" >"$work/changelog"
+    [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+        fail "the changelog's latest entry is not version $version"
+
+    local page heading
+    for page in man/man1:NAME man/ja/man1:名前; do
+        heading=${page#*:}
+        page=$usr/share/${page%:*}/tolvane.1.gz
+        [ -f "$page" ] || fail "no manual page ${page#"$work"/root}"
+        LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" >"$work/page" 2>"$work/page.err" ||
+            fail "man cannot show ${page#"$work"/root}"
+        [ ! -s "$work/page.err" ] || fail "man: $(cat "$work/page.err")"
+        grep -qx "$heading" "$work/page" || fail "${page#"$work"/root} has no $heading section"
+        grep -q 'tolvane - ' "$work/page" || fail "${page#"$work"/root} names no program"
+    done
+
+    local metainfo=$usr/share/metainfo/$id.metainfo.xml
+    [ -f "$metainfo" ] || fail "no usr/share/metainfo/$id.metainfo.xml"
+    local report
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+    ! grep -Eq '^[EWI]: ' <<<"$report" || fail "appstreamcli: $report"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $id.desktop"
+    grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+}
+
 run_installed() {
     start_app "$work/root/usr/bin/tolvane"
     # The icon may be set just after the window shows, so it gets a moment to arrive.
@@ -89,7 +152,9 @@ run_installed() {
 
 make_package
 check_control
+check_lintian
 check_files
+check_documents
 start_xvfb
 run_installed
 echo "package end-to-end: ok"
