@@ -94,3 +94,9 @@ run_fuzzer() {
     fi
     echo "fuzz_$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log"), no finding"
 }
+
+# The browser build (scripts/web): emscripten, fonttools for the font subset (brotli for woff2),
+# and for its tests a Chromium and node with npm.
+web_packages=(emscripten cmake make python3-fonttools python3-brotli fonts-monapo)
+web_test_packages=(chromium nodejs npm)
+web_build_dir=${TOLVANE_WEB_BUILD_DIR:-$top/build-web}
