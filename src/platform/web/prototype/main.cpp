@@ -122,7 +122,8 @@ constexpr uint32_t green = 0xFF008000, darkGreen = 0xFF004000, white = 0xFFFFFFF
 struct Prototype {
     Picture boards[3] = {{601, 401, green}, {393, 513, paleYellow}, {609, 113, paleGreen}};
     int steps = 0;
-    bool running = false, pausing = false, quit = false;
+    int runDepth = 0; // a second 自動 may run inside the first one's pause
+    bool pausing = false, quit = false;
     int stopRequested = 0;
     int stopsDuringPause = 0, stepsAtStop = -1, refusedPauses = 0, clicksInPause = 0;
     int lastPause = 0;
@@ -180,7 +181,7 @@ void report() {
         s += v;
     };
     field("steps", std::to_string(app.steps));
-    field("running", app.running ? "true" : "false");
+    field("running", app.runDepth > 0 ? "true" : "false");
     field("pausing", app.pausing ? "true" : "false");
     field("stopRequested", std::to_string(app.stopRequested));
     field("stopsDuringPause", std::to_string(app.stopsDuringPause));
@@ -250,7 +251,7 @@ void setEnabled(Control c, bool on) {
 void jidouClick() {
     if (app.steps >= 30)
         app.steps = 0;
-    app.running = true;
+    ++app.runDepth;
     setEnabled(Susumu, false);
     setEnabled(Jidou, false);
     setEnabled(Tomeru, true);
@@ -259,10 +260,10 @@ void jidouClick() {
         app.lastPause = speedPause();
         pause(app.lastPause);
     }
+    --app.runDepth;
     if (app.quit)
         return;
     app.stopRequested = 0;
-    app.running = false;
     setEnabled(Susumu, true);
     setEnabled(Tomeru, false);
     setEnabled(Jidou, true);
