@@ -98,5 +98,5 @@ run_fuzzer() {
 # The browser build (scripts/web): emscripten, fonttools for the font subset (brotli for woff2),
 # and for its tests a Chromium and node with npm.
 web_packages=(emscripten cmake make python3-fonttools python3-brotli fonts-monapo)
-web_test_packages=(chromium nodejs npm)
+web_test_packages=(chromium nodejs npm) # each only when its command is missing
 web_build_dir=${TOLVANE_WEB_BUILD_DIR:-$top/build-web}
