@@ -3,6 +3,8 @@
 #include "commands/form1.h"
 #include "model/area_table.h"
 #include "platform/qt/fonts.h"
+#include "support/glyphs.h"
+#include "support/lesson.h"
 
 #include <QApplication>
 
@@ -16,7 +18,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include "support/lesson.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void BM_clsBlackboard(benchmark::State& st) {
 BENCHMARK(BM_clsBlackboard)->UseManualTime();
 
 void BM_cls601x401(benchmark::State& st) {
-    raster::Surface surface(601, 401, raster::vbColor(0x008000));
+    raster::Surface surface(601, 401, raster::vbColor(0x008000), testGlyphs());
     clsAll(st, surface);
 }
 BENCHMARK(BM_cls601x401)->UseManualTime();
@@ -84,7 +85,7 @@ void BM_drawFigure(benchmark::State& st) {
     w.kokuban.surface().setDrawWidth(2);
     w.kokuban.surface().setForeColor(lightYellow);
     for (auto _ : st) {
-        blackboard::drawFigure(s, w, 247);
+        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 247);
         benchmark::ClobberMemory();
     }
 }

@@ -2,12 +2,12 @@
 #include "lesson_checks.h"
 
 #include "platform/qt/fonts.h"
+#include "support/lesson.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
-#include "support/lesson.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "commands/form1.h"
+#include "support/lesson.h"
 
 #include <QString>
 
 #include <string>
 #include <string_view>
-#include "support/lesson.h"
 
 namespace fuzzchecks {
 
@@ -32,8 +32,8 @@ inline std::string checkLesson(DesktopLesson& form) {
         return "px left its positions";
     if (form.running() || s.stopRequested != 0)
         return "the run did not end";
-    if (w.tomeru().enabled() || !w.susumu().enabled() || !w.modoru().enabled() || !w.jidou().enabled() ||
-        !w.command1().enabled())
+    if (w.tomeru().enabled() || !w.susumu().enabled() || !w.modoru().enabled() ||
+        !w.jidou().enabled() || !w.command1().enabled())
         return "the buttons were not restored after the run";
     if (w.kokubanItems.label4[6].visible() != (s.px < 310))
         return "the distance label shows while P is at B, or hides while it is away";

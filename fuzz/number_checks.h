@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fuzzchecks {
 
@@ -17,9 +18,32 @@ inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The text with the full-width digits, point, signs and the ideographic blank in ASCII.
+inline std::string narrowed(std::string_view s) {
+    static constexpr std::pair<std::string_view, char> wide[] = {
+        {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'}, {"\uFF14", '4'},
+        {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'}, {"\uFF18", '8'}, {"\uFF19", '9'},
+        {"\uFF0E", '.'}, {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\u3000", ' '}};
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : wide)
+            if (s.substr(i, from.size()) == from) {
+                out += to;
+                i += from.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out += s[i++];
+    }
+    return out;
+}
+
 // The number at the start of a text, rewritten for strtod: blanks, sign, digits with one point,
 // and an exponent after E or D only when digits follow it.
-inline std::string leadingNumber(std::string_view s) {
+inline std::string leadingNumber(std::string_view text) {
+    const std::string s = narrowed(text);
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;

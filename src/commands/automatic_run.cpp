@@ -21,8 +21,11 @@ void Form1::jidouClick() {
     w.susumu().setEnabled(false);
     w.modoru().setEnabled(false);
     w.command1().setEnabled(false);
-    w.jidou().setEnabled(false);
+    // ストップ takes the focus before 自動 loses it, or the focus would skip to the next control
+    // and a run started from the keyboard could not be stopped from it.
     w.tomeru().setEnabled(true);
+    w.tomeru().setFocus();
+    w.jidou().setEnabled(false);
     running_ = true;
     while (!w.pause().ended()) {
         if (state_.stopRequested == 1 || state_.px == model::endX)
@@ -37,8 +40,11 @@ void Form1::jidouClick() {
     w.susumu().setEnabled(true);
     w.modoru().setEnabled(true);
     w.command1().setEnabled(true);
-    w.tomeru().setEnabled(false);
     w.jidou().setEnabled(true);
+    // The focus goes back from ストップ to 自動; a control the pupil moved it to keeps it.
+    if (w.tomeru().hasFocus())
+        w.jidou().setFocus();
+    w.tomeru().setEnabled(false);
 }
 
 void Form1::tomeruClick() {

@@ -33,6 +33,32 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A Japanese input method types digits, point, signs and blank in their full-width forms
+// (U+FF0B, U+FF0D, U+FF0E, U+FF10..FF19, U+3000); they read as the ASCII ones. Every other
+// byte is kept, so that it still ends the number where it did.
+std::string narrowed(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+        if (i + 2 < s.size() && b(0) == 0xEF && b(1) == 0xBC) {
+            const unsigned c = b(2);
+            if ((c >= 0x90 && c <= 0x99) || c == 0x8B || c == 0x8D || c == 0x8E) {
+                out += static_cast<char>(c - 0x60); // each sits U+FEE0 above its ASCII form
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 2 < s.size() && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) {
+            out += ' ';
+            i += 2;
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 struct Scanned {
     std::string text;        // sign, mantissa and exponent in the form from_chars reads
     long long magnitude = 0; // decimal exponent of the leading significant digit, roughly
@@ -101,7 +127,7 @@ Scanned scanNumber(std::string_view s) {
 } // namespace
 
 double parseNumber(std::string_view text) {
-    const Scanned n = scanNumber(text);
+    const Scanned n = scanNumber(narrowed(text));
     if (n.text.empty() || n.text == "-")
         return 0;
     double value = 0;

@@ -15,6 +15,8 @@ std::string numberText(double v);
 // digits and an exponent (E or D). Reading stops at the first character that cannot continue
 // the number; a text that does not begin with one gives 0. Never fails: a value too large
 // for a double becomes the largest finite double of its sign, one too small becomes 0.
+// The text is UTF-8; full-width digits, point, signs and the ideographic blank read as their
+// ASCII forms.
 double parseNumber(std::string_view text);
 
 // Nearest whole number, a value exactly halfway going to the even neighbour (412.5 → 412).

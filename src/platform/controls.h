@@ -15,6 +15,8 @@ class Button {
     virtual bool enabled() const = 0;
     virtual void setEnabled(bool e) = 0;
     virtual void setFocus() = 0;
+    // Whether the window's focus is on the button, whether the window is active or not.
+    virtual bool hasFocus() const = 0;
     // Runs when the user presses the button.
     virtual void onClick(std::function<void()> handler) = 0;
 };

@@ -2,6 +2,8 @@
 #include "commands/form1.h"
 #include "model/motion.h"
 #include "platform/qt/fonts.h"
+#include "support/images.h"
+#include "support/lesson.h"
 #include "support/pixels.h"
 
 #include <QTest>
@@ -15,7 +17,7 @@ using model::PieceKind;
 namespace {
 
 constexpr raster::Rgb white = 0xFFFFFF, grey = 0xC0C0C0, green = 0x008000, lightBlue = 0x0000FF,
-                        lightYellow = 0xFFFF00;
+                      lightYellow = 0xFFFF00;
 
 QPoint widgetPoint(double x, double y) {
     return QPoint(int(x) + window::pictureBorder, int(y) + window::pictureBorder);
@@ -361,7 +363,8 @@ class TestCommands : public QObject {
         bool duringRun = false;
         QTimer::singleShot(0, [&] {
             duringRun = form->running() && w().tomeru().enabled() && !w().susumu().enabled() &&
-                        !w().modoru().enabled() && !w().command1().enabled() && !w().jidou().enabled();
+                        !w().modoru().enabled() && !w().command1().enabled() &&
+                        !w().jidou().enabled();
         });
         click(w().jidou());
         QVERIFY(duringRun);
@@ -441,7 +444,7 @@ class TestCommands : public QObject {
         w().combo1().setText("1");
         int pxAtEnd = 0;
         QTimer::singleShot(30, [&] {
-            click(w().end);
+            click(w().end());
             pxAtEnd = s().px;
         });
         click(w().jidou());
@@ -452,5 +455,3 @@ class TestCommands : public QObject {
 
 QTEST_MAIN(TestCommands)
 #include "tst_commands.moc"
-#include "support/lesson.h"
-#include "support/images.h"

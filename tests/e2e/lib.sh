@@ -27,14 +27,14 @@ need_tools() {
     done
 }
 
-# Tries display numbers until an Xvfb starts and answers.
+# Tries display numbers until an Xvfb starts and answers: start_xvfb [DEPTH], 24 bits unless told.
 start_xvfb() {
     need_tools Xvfb xdotool
-    local n
+    local depth=${1:-24} n
     for n in $(seq 20); do
         local d=$((200 + RANDOM % 700))
         [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-        Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$d" -screen 0 "1280x800x$depth" -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$d"
         local i
@@ -47,6 +47,13 @@ start_xvfb() {
         xvfb_pid=""
     done
     fail "no Xvfb display could be started"
+}
+
+# Ends the program and its display, so that another can be started.
+stop_display() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    app_pid="" xvfb_pid=""
 }
 
 # Starts the program and waits for its visible window: its id goes to win, its place to

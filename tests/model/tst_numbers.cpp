@@ -52,6 +52,10 @@ class TestNumbers : public QObject {
     void numberText();
     void parseNumber_data();
     void parseNumber();
+    void parseFullWidth_data();
+    void parseFullWidth();
+    void parseCutFullWidth_data();
+    void parseCutFullWidth();
     void parseRandomBytes_data();
     void parseRandomBytes();
     void independentOfLocale();
@@ -149,6 +153,70 @@ void TestNumbers::parseNumber() {
     QVERIFY2(actual == value, exactMismatch(actual, value));
 }
 
+// What a Japanese input method types reads as the same text in ASCII; nothing else is widened.
+void TestNumbers::parseFullWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("20") << QStringLiteral("２０") << 20.0;
+    QTest::newRow("every digit") << QStringLiteral("１２３４５６７８９０") << 1234567890.0;
+    QTest::newRow("point") << QStringLiteral("２．５") << 2.5;
+    QTest::newRow("point first") << QStringLiteral("．５") << 0.5;
+    QTest::newRow("minus") << QStringLiteral("－３") << -3.0;
+    QTest::newRow("plus") << QStringLiteral("＋４") << 4.0;
+    QTest::newRow("ideographic blank before") << QStringLiteral("　１５．０") << 15.0;
+    QTest::newRow("blanks of both widths") << QStringLiteral(" 　\t　７") << 7.0;
+    QTest::newRow("mixed widths") << QStringLiteral("1２.５") << 12.5;
+    QTest::newRow("exponent after full-width digits") << QStringLiteral("２e2") << 200.0;
+    QTest::newRow("full-width exponent digits") << QStringLiteral("1e２") << 100.0;
+    QTest::newRow("second full-width point stops") << QStringLiteral("１．２．３") << 1.2;
+    QTest::newRow("double full-width sign") << QStringLiteral("－－５") << 0.0;
+    QTest::newRow("blank after the sign stops") << QStringLiteral("－　５") << 0.0;
+    QTest::newRow("ideographic blank after stops") << QStringLiteral("２　５") << 2.0;
+    // Look-alikes that are not in the list end the number as any other letter does.
+    QTest::newRow("full-width E") << QStringLiteral("１Ｅ２") << 1.0;
+    QTest::newRow("full-width comma") << QStringLiteral("２，５") << 2.0;
+    QTest::newRow("ideographic full stop") << QStringLiteral("２。５") << 2.0;
+    QTest::newRow("minus sign U+2212") << QStringLiteral("\u2212"
+                                                         "５")
+                                       << 0.0;
+    QTest::newRow("full-width solidus") << QStringLiteral("\uFF0F"
+                                                          "５")
+                                        << 0.0;
+    QTest::newRow("U+FF1A after nine") << QStringLiteral("５\uFF1A") << 5.0;
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0662") << 0.0;
+    QTest::newRow("readout typed full-width") << QStringLiteral("　０．５") << 0.5;
+}
+
+void TestNumbers::parseFullWidth() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const double actual = parse(text.toUtf8());
+    QVERIFY2(actual == value, exactMismatch(actual, value));
+}
+
+// Bytes of a full-width character cut short are no number and end the one before them.
+void TestNumbers::parseCutFullWidth_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("two of three bytes") << QByteArray("\xEF\xBC") << 0.0;
+    QTest::newRow("digit, then two bytes") << QByteArray("3\xEF\xBC") << 3.0;
+    QTest::newRow("blank cut short") << QByteArray("\xE3\x80"
+                                                   "5")
+                                     << 0.0;
+    QTest::newRow("lead byte of U+FF10 alone") << QByteArray("\xEF"
+                                                             "5")
+                                               << 0.0;
+}
+
+void TestNumbers::parseCutFullWidth() {
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    const double actual = parse(text);
+    QVERIFY2(actual == value, exactMismatch(actual, value));
+}
+
 void TestNumbers::parseRandomBytes_data() {
     QTest::addColumn<QByteArray>("alphabet"); // empty: every byte value
     QTest::addColumn<unsigned>("seed");
@@ -157,6 +225,8 @@ void TestNumbers::parseRandomBytes_data() {
     QTest::newRow("any bytes, other seed") << QByteArray() << 2u;
     QTest::newRow("number characters") << QByteArray("0123456789.eEdD+- ") << 3u;
     QTest::newRow("digits") << QByteArray("0123456789") << 4u;
+    QTest::newRow("number characters of both widths")
+        << QStringLiteral("0１.．+＋-－ 　eE").toUtf8() << 5u;
 }
 
 void TestNumbers::parseRandomBytes() {

@@ -1,6 +1,7 @@
 // What a screen reader is told: every control's name, the readout, the table and the graph.
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/lesson.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -128,4 +129,3 @@ class TestAccessibility : public QObject {
 
 QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"
-#include "support/lesson.h"

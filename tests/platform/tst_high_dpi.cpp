@@ -2,6 +2,8 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/images.h"
+#include "support/lesson.h"
 
 #include <QTest>
 
@@ -76,7 +78,8 @@ class TestHighDpi : public QObject {
         w.check1().setValue(grid ? 1 : 0);
         model::LessonState s;
         s.cells = cells;
-        blackboard::drawFigure(s, w, static_cast<std::int16_t>(left));
+        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(),
+                               static_cast<std::int16_t>(left));
         if (grid)
             blackboard::drawGrid(board);
         return toQImage(board.image());
@@ -86,7 +89,7 @@ class TestHighDpi : public QObject {
     static std::array<QImage, 3> lesson(double ratio, const Cells& cells) {
         DesktopLesson form;
         platform::qt::Form1Window& w = form.window();
-        const std::array<raster::Picture*, 3> boxes = {w.kokubanBox, w.hyoBox, w.gamenBox};
+        const std::array<raster::Picture*, 3> boxes = {&w.kokuban, &w.hyo, &w.gamen};
         for (raster::Picture* box : boxes)
             box->surface().setDevicePixelRatio(ratio);
         w.kokuban.surface().setForeColor(lightYellow);
@@ -98,7 +101,8 @@ class TestHighDpi : public QObject {
         form.command2Click();
         for (int i = 0; i < 14; ++i)
             form.susumuClick();
-        return {boxes[0]->composed(), boxes[1]->composed(), boxes[2]->composed()};
+        return {toQImage(boxes[0]->composed()), toQImage(boxes[1]->composed()),
+                toQImage(boxes[2]->composed())};
     }
 
   private slots:
@@ -143,7 +147,7 @@ class TestHighDpi : public QObject {
         board.setForeColor(lightYellow);
         model::LessonState s;
         s.cells = {PieceKind::Square, PieceKind::Square, PieceKind::Empty};
-        blackboard::drawFigure(s, w, 247);
+        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 247);
         QCOMPARE(board.pixel(252, 268), white); // seed of the passed part
         QCOMPARE(board.pixel(306, 200), white);
         QCOMPARE(board.pixel(314, 200), grey);
@@ -200,17 +204,18 @@ class TestHighDpi : public QObject {
         board.setForeColor(lightYellow);
         model::LessonState s;
         s.cells = mixed;
-        blackboard::drawFigure(s, w, 265);
+        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 265);
         const QImage before = toQImage(board.image());
         board.rescale(to);
         QCOMPARE(board.devicePixelRatio(), to);
-        QCOMPARE(toQImage(board.image()).size(), (QSizeF(board.width(), board.height()) * to).toSize());
+        QCOMPARE(toQImage(board.image()).size(),
+                 (QSizeF(board.width(), board.height()) * to).toSize());
         for (const QPoint& p : {QPoint(270, 268), QPoint(306, 200), QPoint(320, 268),
                                 QPoint(400, 260), QPoint(100, 100), QPoint(500, 200)})
             QCOMPARE(board.pixel(p.x(), p.y()),
                      rgb(before, static_cast<int>(p.x() * from), static_cast<int>(p.y() * from)));
         // The next drawing is at the new ratio throughout.
-        blackboard::drawFigure(s, w, 256);
+        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 256);
         const QString f = fault(figure(1.0, mixed, 256, false), toQImage(board.image()), to);
         QVERIFY2(f.isEmpty(), qPrintable(f));
     }
@@ -218,5 +223,3 @@ class TestHighDpi : public QObject {
 
 QTEST_MAIN(TestHighDpi)
 #include "tst_high_dpi.moc"
-#include "support/lesson.h"
-#include "support/images.h"

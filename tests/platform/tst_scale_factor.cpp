@@ -1,6 +1,8 @@
 // The window on a screen scaled to 200 %: designed size in logical pixels, images at device ones.
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/images.h"
+#include "support/lesson.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,7 +22,7 @@ class TestScaleFactor : public QObject {
         // As large as designed: the sizes in logical pixels do not change with the ratio.
         QCOMPARE(w.kokubanBox->geometry(), QRect(16, 64, 601, 401));
         QCOMPARE(w.size(), QSize(9700 / 15 - 16, 8700 / 15 - 39));
-        for (raster::Picture* box : {w.kokubanBox, w.hyoBox, w.gamenBox}) {
+        for (raster::Picture* box : {&w.kokuban, &w.hyo, &w.gamen}) {
             QCOMPARE(box->surface().devicePixelRatio(), 2.0);
             QCOMPARE(toQImage(box->surface().image()).size(),
                      QSize(box->surface().width(), box->surface().height()) * 2);
@@ -38,8 +40,7 @@ class TestScaleFactor : public QObject {
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         const int y = (window::pictureBorder + 225) * 2;
         int white = 0;
-        for (int x = (window::pictureBorder + 300) * 2;
-             x < (window::pictureBorder + 320) * 2; ++x)
+        for (int x = (window::pictureBorder + 300) * 2; x < (window::pictureBorder + 320) * 2; ++x)
             white += (shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
         QCOMPARE(white, 6);
     }
@@ -53,5 +54,3 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_scale_factor.moc"
-#include "support/lesson.h"
-#include "support/images.h"

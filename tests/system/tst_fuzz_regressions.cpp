@@ -3,6 +3,7 @@
 #include "number_checks.h"
 
 #include "platform/qt/fonts.h"
+#include "support/lesson.h"
 
 #include <QDir>
 #include <QTest>
@@ -59,4 +60,3 @@ class TestFuzzRegressions : public QObject {
 
 QTEST_MAIN(TestFuzzRegressions)
 #include "tst_fuzz_regressions.moc"
-#include "support/lesson.h"

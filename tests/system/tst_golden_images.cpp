@@ -2,6 +2,8 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/images.h"
+#include "support/lesson.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,7 +54,7 @@ const Cells gaps = {PieceKind::Triangle, PieceKind::Empty, PieceKind::HalfSquare
 // A lesson on boxes kept at the ratio, with 表 set and the cells filled as after a drop.
 void startLesson(DesktopLesson& form, double ratio, const Cells& cells) {
     platform::qt::Form1Window& w = form.window();
-    for (raster::Picture* box : {w.kokubanBox, w.hyoBox, w.gamenBox})
+    for (raster::Picture* box : {&w.kokuban, &w.hyo, &w.gamen})
         box->surface().setDevicePixelRatio(ratio);
     w.kokuban.surface().setForeColor(lightYellow);
     w.check3().setValue(1);
@@ -100,7 +102,8 @@ class TestGoldenImages : public QObject {
         s.cells = cells;
         ImageHash h;
         for (int left = model::gateX; left >= model::endX; left -= model::stepPx) {
-            blackboard::drawFigure(s, w, static_cast<std::int16_t>(left));
+            blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(),
+                                   static_cast<std::int16_t>(left));
             if (grid)
                 blackboard::drawGrid(board);
             h.add(toQImage(board.image()));
@@ -131,7 +134,7 @@ class TestGoldenImages : public QObject {
         ImageHash h;
         const auto press = [&](void (commands::Form1::*handler)()) {
             (form.*handler)();
-            for (raster::Picture* box : {w.kokubanBox, w.hyoBox, w.gamenBox})
+            for (raster::Picture* box : {&w.kokuban, &w.hyo, &w.gamen})
                 h.add(toQImage(box->surface().image()));
         };
         for (int i = 0; i < 30; ++i)
@@ -146,8 +149,8 @@ class TestGoldenImages : public QObject {
     void composedBoxes_data() {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<quint64>("hash");
-        QTest::newRow("1") << 1.0 << quint64{0x90345aee9566e115u};
-        QTest::newRow("2") << 2.0 << quint64{0x97d288dbb671abadu};
+        QTest::newRow("1") << 1.0 << quint64{0x59b93fec8e157912u};
+        QTest::newRow("2") << 2.0 << quint64{0xb656b9e6c81929c2u};
     }
     void composedBoxes() {
         QFETCH(double, ratio);
@@ -158,8 +161,8 @@ class TestGoldenImages : public QObject {
         ImageHash h;
         for (int i = 0; i < 12; ++i) {
             form.susumuClick();
-            for (raster::Picture* box : {w.kokubanBox, w.hyoBox, w.gamenBox})
-                h.add(box->composed());
+            for (raster::Picture* box : {&w.kokuban, &w.hyo, &w.gamen})
+                h.add(toQImage(box->composed()));
         }
         QCOMPARE(hex(h.value()), hex(hash));
     }
@@ -167,5 +170,3 @@ class TestGoldenImages : public QObject {
 
 QTEST_MAIN(TestGoldenImages)
 #include "tst_golden_images.moc"
-#include "support/lesson.h"
-#include "support/images.h"

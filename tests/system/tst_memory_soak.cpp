@@ -2,6 +2,7 @@
 // run stays within 1 MB of its size after the first.
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/lesson.h"
 
 #include <QFile>
 #include <QTest>
@@ -90,4 +91,3 @@ class TestMemorySoak : public QObject {
 
 QTEST_MAIN(TestMemorySoak)
 #include "tst_memory_soak.moc"
-#include "support/lesson.h"

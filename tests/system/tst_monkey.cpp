@@ -3,6 +3,7 @@
 // each.
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/lesson.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -121,14 +122,14 @@ class Monkey {
 
     std::vector<raster::OverlayLine*> allOutlines() const {
         std::vector<raster::OverlayLine*> out;
-        for (auto* l : w_.kokubanItems.line6)
-            out.push_back(l);
-        for (auto* l : w_.kokubanItems.line7)
-            out.push_back(l);
-        for (auto* l : w_.kokubanItems.line8)
-            out.push_back(l);
-        for (auto* l : w_.kokubanItems.line9)
-            out.push_back(l);
+        for (auto& l : w_.kokubanItems.line6)
+            out.push_back(&l);
+        for (auto& l : w_.kokubanItems.line7)
+            out.push_back(&l);
+        for (auto& l : w_.kokubanItems.line8)
+            out.push_back(&l);
+        for (auto& l : w_.kokubanItems.line9)
+            out.push_back(&l);
         return out;
     }
 
@@ -633,14 +634,14 @@ class Monkey {
 
     void checkMarkers() {
         const int px = s().px;
-        const auto* chi = w_.kokubanItems.label4[6];
+        const auto* chi = &w_.kokubanItems.label4[6];
         expect(chi->visible() == (px < 310), "χcm is not visible exactly while px < 310");
         if (chi->visible())
             expect(chi->left() == (px + 310) / 2.0 - 22 && chi->top() == (px > 260 ? 300 : 270),
                    "χcm is out of place");
         expect(w_.kokubanItems.label4[8].left() == px - 18, "the P label is not at px − 18");
         expect(w_.kokubanItems.shape1.left() == px - 4, "the P dot is not at px − 4");
-        const auto* m = w_.kokubanItems.line5[4];
+        const auto* m = &w_.kokubanItems.line5[4];
         const bool offBoard = m->y1() == 800 && m->y2() == 800;
         if (w_.check4().isSet())
             expect((m->y1() == 270 && m->y2() == 270 && m->x2() == px) || (offBoard && px == 310),
@@ -734,4 +735,3 @@ class TestMonkey : public QObject {
 
 QTEST_MAIN(TestMonkey)
 #include "tst_monkey.moc"
-#include "support/lesson.h"

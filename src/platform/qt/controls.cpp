@@ -12,19 +12,16 @@ QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QString cssColor(raster::Rgb c) {
-    return QColor::fromRgb(c).name(QColor::HexRgb);
-}
-
-// A graphical button: the face colour fills it flat inside a raised edge, the caption keeps
-// the platform's button-text colour and greys out while disabled.
-QString buttonStyle(raster::Rgb face) {
-    const QString f = cssColor(face);
-    return QStringLiteral("QPushButton { background-color: %1; color: palette(button-text);"
-                          " border: 2px outset %1; padding: 0px; }"
-                          "QPushButton:pressed { border-style: inset; }"
-                          "QPushButton:disabled { color: #808080; }")
-        .arg(f);
+// A graphical button: the face colour fills it inside the style's raised bevel, the caption
+// keeps the platform's button-text colour and greys out while disabled.
+void paintFace(QPushButton* b, raster::Rgb face) {
+    QPalette pal = b->palette();
+    const QColor f = QColor::fromRgb(face);
+    pal.setColor(QPalette::Button, f);
+    // The bevel's inner light is the face, so that the face shows right to its white edge.
+    pal.setColor(QPalette::Midlight, f);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    b->setPalette(pal);
 }
 
 template <class Widget> Widget* placed(Widget* w, const QFont& font, QRect place) {
@@ -48,7 +45,7 @@ Button::Button(QWidget* parent, std::string_view caption, raster::Rgb face, cons
     : w_(placed(new QPushButton(qstr(caption), parent), font, place)) {
     w_->setAutoDefault(false);
     w_->setDefault(false);
-    w_->setStyleSheet(buttonStyle(face));
+    paintFace(w_, face);
 }
 
 bool Button::enabled() const {
@@ -61,6 +58,10 @@ void Button::setEnabled(bool e) {
 
 void Button::setFocus() {
     w_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Button::hasFocus() const {
+    return w_->window()->focusWidget() == w_;
 }
 
 void Button::onClick(std::function<void()> handler) {
@@ -99,6 +100,8 @@ ComboBox::ComboBox(QWidget* parent, const QFont& font, QRect place)
     w_->setEditable(true);
     // A typed value is read, never added to the list.
     w_->setInsertPolicy(QComboBox::NoInsert);
+    // Completing from the list would turn a typed "1" into "10": the box takes what is typed.
+    w_->setCompleter(nullptr);
 }
 
 std::string ComboBox::text() const {

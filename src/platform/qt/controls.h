@@ -19,6 +19,7 @@ class Button : public platform::Button {
     bool enabled() const override;
     void setEnabled(bool e) override;
     void setFocus() override;
+    bool hasFocus() const override;
     void onClick(std::function<void()> handler) override;
     QPushButton* widget() const { return w_; }
 

@@ -22,10 +22,12 @@ QFont pixelFont(const QString& family, double points, bool bold) {
     return f;
 }
 
-QFont designFont(window::Font f) {
-    if (f.points > 0)
-        return pixelFont(QString::fromUtf8(window::designFamily), f.points, f.bold);
-    return pixelFont(QString::fromUtf8(window::defaultFamily), window::defaultPoints, false);
+QFont controlFont(window::Font f) {
+    QFont font = f.points > 0
+                     ? pixelFont(QString::fromUtf8(window::designFamily), f.points, f.bold)
+                     : pixelFont(QString::fromUtf8(window::defaultFamily), window::defaultPoints);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
 }
 
 } // namespace platform::qt

@@ -31,7 +31,7 @@ QLabel* makeLabel(QWidget* parent, std::string_view name) {
     const window::Control& d = window::control(name);
     auto* l = new QLabel(qstr(d.caption), parent);
     l->setObjectName(qstr(d.name));
-    l->setFont(designFont(d.font));
+    l->setFont(controlFont(d.font));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(d.fore));
     pal.setColor(QPalette::Window, QColor::fromRgb(d.back));
@@ -45,14 +45,14 @@ QLabel* makeLabel(QWidget* parent, std::string_view name) {
 
 Button makeButton(QWidget* parent, std::string_view name) {
     const window::Control& d = window::control(name);
-    Button b(parent, d.caption, d.back, designFont(d.font), rectOf(d));
+    Button b(parent, d.caption, d.back, controlFont(d.font), rectOf(d));
     b.widget()->setObjectName(qstr(d.name));
     return b;
 }
 
 CheckBox makeCheck(QWidget* parent, std::string_view name) {
     const window::Control& d = window::control(name);
-    CheckBox c(parent, d.caption, d.fore, d.back, designFont(d.font), rectOf(d), d.value);
+    CheckBox c(parent, d.caption, d.fore, d.back, controlFont(d.font), rectOf(d), d.value);
     c.widget()->setObjectName(qstr(d.name));
     return c;
 }
@@ -65,7 +65,7 @@ PictureBox* makeBox(QWidget* parent, raster::Picture& picture, std::string_view 
 
 ComboBox makeCombo(QWidget* parent) {
     const window::Control& d = window::control("Combo1");
-    ComboBox c(parent, designFont(d.font), rectOf(d));
+    ComboBox c(parent, controlFont(d.font), rectOf(d));
     c.widget()->setObjectName(qstr(d.name));
     for (std::string_view item : window::speedList)
         c.widget()->addItem(qstr(item));
@@ -75,7 +75,7 @@ ComboBox makeCombo(QWidget* parent) {
 
 TextBox makeText1(QWidget* board) {
     const window::Control& d = window::control("Text1");
-    TextBox t(board, designFont(d.font), rectOf(d));
+    TextBox t(board, controlFont(d.font), rectOf(d));
     t.widget()->setObjectName(qstr(d.name));
     t.setText(d.caption);
     return t;

@@ -1,0 +1,210 @@
+// Writes the browser's glyph table: every text the pictures can show, rasterised by the desktop.
+//
+// Each font keeps the runs and advance of its glyphs; a text is their concatenation at the
+// glyphs' advances. The baker checks that for every text against the desktop's own drawing of
+// the whole text and keeps the whole text's runs wherever the two differ.
+#include "model/numbers.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/glyph_source.h"
+#include "window/form1_design.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The form's fitted ratios and the screens' own device pixel ratios.
+constexpr double fitted[] = {1, 1.25, 1.5, 2, 2.5, 3};
+constexpr double screens[] = {1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3};
+
+struct Style {
+    int family; // 0: the design's family, 1: the platform's default
+    bool bold;
+    double points;
+    auto operator<=>(const Style&) const = default;
+};
+
+std::string familyName(int f) {
+    return f == 0 ? window::designFamily : window::defaultFamily;
+}
+
+std::vector<char32_t> codepoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (const uint c : QString::fromStdString(s).toUcs4())
+        out.push_back(c);
+    return out;
+}
+
+std::string utf8(char32_t c) {
+    return QString::fromUcs4(&c, 1).toStdString();
+}
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels pixelsOf(const std::vector<raster::GlyphRun>& runs, int dx = 0) {
+    Pixels p;
+    for (const raster::GlyphRun& r : runs)
+        for (int x = r.dx0; x <= r.dx1; ++x)
+            p.insert({r.dy, x + dx});
+    return p;
+}
+
+class Blob {
+  public:
+    void u(std::uint64_t v) {
+        while (v >= 0x80) {
+            bytes.push_back(static_cast<unsigned char>(v | 0x80));
+            v >>= 7;
+        }
+        bytes.push_back(static_cast<unsigned char>(v));
+    }
+    void s(std::int64_t v) { u(v < 0 ? (~static_cast<std::uint64_t>(v) << 1) | 1 : v << 1); }
+    void text(const std::string& t) {
+        u(t.size());
+        bytes.insert(bytes.end(), t.begin(), t.end());
+    }
+    // Row by row; within a row left to right, each run after the one before.
+    void runs(std::vector<raster::GlyphRun> rs) {
+        std::sort(rs.begin(), rs.end(),
+                  [](auto& a, auto& b) { return std::pair{a.dy, a.dx0} < std::pair{b.dy, b.dx0}; });
+        u(rs.size());
+        int y = 0;
+        for (const raster::GlyphRun& r : rs) {
+            s(r.dy - y);
+            y = r.dy;
+            s(r.dx0);
+            u(r.dx1 - r.dx0);
+        }
+    }
+    std::vector<unsigned char> bytes;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: bake_glyphs OUT.cpp\n";
+        return 2;
+    }
+    platform::qt::installFontSubstitutes();
+    const platform::qt::GlyphSource qt;
+
+    std::set<double> ratios;
+    for (double f : fitted)
+        for (double d : screens)
+            ratios.insert(f * d);
+
+    // Every text the pictures can show, by the font it is shown in.
+    std::map<Style, std::set<std::string>> texts;
+    auto label = [&](const window::LabelItem& l) {
+        texts[{0, l.bold, l.points}].insert(std::string(l.caption));
+    };
+    label(window::label1);
+    label(window::label2);
+    for (const window::LabelItem& l : window::label4)
+        label(l);
+    label(window::label5);
+    label(window::label7);
+    for (int x = 0; x <= 15; ++x)
+        texts[{0, true, 14.25}].insert(model::numberText(x));
+    for (int t = 0; t <= 750; ++t)
+        for (double points : {14.0, 12.0})
+            texts[{0, true, points}].insert(model::numberText(t / 10.0));
+    std::set<std::string>& graph = texts[{1, false, window::defaultPoints}];
+    for (int i = 1; i <= 15; ++i)
+        graph.insert(model::numberText(i));
+    for (int i = 1; i <= 20; ++i)
+        graph.insert(model::numberText(4 * i));
+    for (const char* t : {"(cm)", "0", "(cm  )", "2"})
+        graph.insert(t);
+
+    // The fonts at their device sizes, each with the texts shown in it.
+    std::map<raster::FontKey, std::set<std::string>> fonts;
+    for (const auto& [style, set] : texts)
+        for (double r : ratios) {
+            const int pixels = static_cast<int>(
+                model::roundHalfEven(raster::pointsToPixels(style.points) * r));
+            fonts[{familyName(style.family), style.bold, pixels}].insert(set.begin(), set.end());
+        }
+
+    Blob blob;
+    blob.u(ratios.size());
+    for (double r : ratios)
+        blob.u(static_cast<std::uint64_t>(r * 10000 + 0.5));
+    blob.u(fonts.size());
+    std::size_t glyphCount = 0, wholeCount = 0, textCount = 0;
+    for (const auto& [key, set] : fonts) {
+        const raster::TextMetrics line = qt.metrics(key, "");
+        std::set<char32_t> chars;
+        for (const std::string& t : set)
+            for (char32_t c : codepoints(t))
+                chars.insert(c);
+        std::map<char32_t, std::pair<int, std::vector<raster::GlyphRun>>> glyphs;
+        for (char32_t c : chars)
+            glyphs[c] = {qt.metrics(key, utf8(c)).advance, qt.runs(key, utf8(c))};
+        std::vector<std::string> whole;
+        for (const std::string& t : set) {
+            ++textCount;
+            Pixels composed;
+            int x = 0;
+            for (char32_t c : codepoints(t)) {
+                const auto& [advance, runs] = glyphs[c];
+                const Pixels p = pixelsOf(runs, x);
+                composed.insert(p.begin(), p.end());
+                x += advance;
+            }
+            const raster::TextMetrics m = qt.metrics(key, t);
+            if (composed != pixelsOf(qt.runs(key, t)) || m.advance != x ||
+                m.height != line.height || m.ascent != line.ascent)
+                whole.push_back(t);
+        }
+        blob.u(key.family == window::designFamily ? 0 : 1);
+        blob.u(key.bold ? 1 : 0);
+        blob.u(key.pixels);
+        blob.s(line.height);
+        blob.s(line.ascent);
+        blob.s(line.advance);
+        blob.u(glyphs.size());
+        for (const auto& [c, g] : glyphs) {
+            blob.u(c);
+            blob.s(g.first);
+            blob.runs(g.second);
+        }
+        blob.u(whole.size());
+        for (const std::string& t : whole) {
+            const raster::TextMetrics m = qt.metrics(key, t);
+            blob.text(t);
+            blob.s(m.advance);
+            blob.s(m.height);
+            blob.s(m.ascent);
+            blob.runs(qt.runs(key, t));
+        }
+        glyphCount += glyphs.size();
+        wholeCount += whole.size();
+    }
+
+    std::ofstream out(argv[1]);
+    out << "// Generated by bake_glyphs: the desktop's glyphs for every text of the pictures.\n"
+           "#include <cstddef>\n\nnamespace platform::web {\n\n"
+           "extern const unsigned char bakedGlyphs[];\nextern const std::size_t bakedGlyphsSize;\n"
+           "alignas(4) const unsigned char bakedGlyphs[] = {";
+    for (std::size_t i = 0; i < blob.bytes.size(); ++i)
+        out << (i % 24 == 0 ? "\n" : "") << int(blob.bytes[i]) << ',';
+    out << "\n};\nconst std::size_t bakedGlyphsSize = sizeof bakedGlyphs;\n\n}\n";
+    std::cout << "bake_glyphs: " << ratios.size() << " ratios, " << fonts.size() << " fonts, "
+              << glyphCount << " glyphs, " << textCount << " texts, " << wholeCount
+              << " kept whole, " << blob.bytes.size() << " bytes\n";
+    return out ? 0 : 1;
+}
