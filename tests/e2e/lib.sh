@@ -27,14 +27,15 @@ need_tools() {
     done
 }
 
-# Tries display numbers until an Xvfb starts and answers: start_xvfb [DEPTH], 24 bits unless told.
+# Tries display numbers until an Xvfb starts and answers: start_xvfb [DEPTH [SIZE]], 24 bits
+# and 1280x800 unless told.
 start_xvfb() {
     need_tools Xvfb xdotool
-    local depth=${1:-24} n
+    local depth=${1:-24} size=${2:-1280x800} n
     for n in $(seq 20); do
         local d=$((200 + RANDOM % 700))
         [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-        Xvfb ":$d" -screen 0 "1280x800x$depth" -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$d" -screen 0 "${size}x$depth" -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         export DISPLAY=":$d"
         local i

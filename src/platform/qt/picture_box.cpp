@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::qt {
@@ -79,17 +80,20 @@ bool PictureBox::event(QEvent* e) {
     return handled;
 }
 
-// At a fractional ratio the frame's edges fall between device pixels, so the whole box is
-// filled first: no device pixel is left with what lay there before.
+// The sunken frame and the picture are painted in device pixels, so that at a fractional ratio
+// no device pixel falls between them and keeps what the screen held before: the frame's
+// two shades take the device pixels up to where the picture begins, the picture's ratio
+// gives it whole device pixels from there.
 void PictureBox::paintEvent(QPaintEvent* e) {
     const raster::Rect area = fromQt(e->rect().translated(-contentsRect().topLeft())) &
                               raster::Rect{0, 0, picture_.width(), picture_.height()};
     changedSincePaint_ = raster::Rect{};
+    const double r = devicePixelRatioF();
     QPainter p(this);
+    p.setWorldTransform(QTransform::fromScale(1 / r, 1 / r));
+    const int inset = static_cast<int>(std::ceil(border * r - 1e-9));
     if (!contentsRect().contains(e->rect()))
-        p.fillRect(rect(), palette().window());
-    p.end();
-    QFrame::paintEvent(e);
+        paintFrame(p, inset);
     if (area.isEmpty())
         return;
     picture_.compose(area, composed_);
@@ -98,12 +102,31 @@ void PictureBox::paintEvent(QPaintEvent* e) {
         return;
     const QImage image(reinterpret_cast<const uchar*>(composed_.pixels.data()), composed_.width,
                        composed_.height, composed_.width * 4, QImage::Format_RGB32);
-    const double dpr = composed_.ratio;
-    QPainter q(this);
-    q.translate(contentsRect().topLeft());
-    q.setClipRect(QRect(0, 0, picture_.width(), picture_.height()));
-    q.drawImage(QRectF(source.x / dpr, source.y / dpr, source.w / dpr, source.h / dpr), image,
-                toQt(source));
+    p.drawImage(QPoint(inset + source.x, inset + source.y), image, toQt(source));
+}
+
+// Outer shades top-left dark and bottom-right light, inner ones black and the light bevel.
+void PictureBox::paintFrame(QPainter& p, int inset) {
+    const double r = devicePixelRatioF();
+    // The box's device pixels as the platform rounds its geometry.
+    const int w = static_cast<int>(std::lround(width() * r));
+    const int h = static_cast<int>(std::lround(height() * r));
+    const int outer = std::max(1, static_cast<int>(std::lround(r)));
+    const raster::Image& img = picture_.surface().image();
+    const int right = inset + img.width, bottom = inset + img.height;
+    const int outerRight = std::min(outer, std::max(w - right, 0));
+    const int outerBottom = std::min(outer, std::max(h - bottom, 0));
+    const QPalette& pal = palette();
+    p.fillRect(QRect(0, 0, w, h), pal.light());
+    p.fillRect(QRect(outer, outer, w - outerRight - outer, h - outerBottom - outer),
+               pal.midlight());
+    p.fillRect(QRect(0, 0, w - outerRight, outer), pal.dark());
+    p.fillRect(QRect(0, 0, outer, h - outerBottom), pal.dark());
+    p.fillRect(QRect(outer, outer, right - outer, inset - outer), pal.shadow());
+    p.fillRect(QRect(outer, outer, inset - outer, bottom - outer), pal.shadow());
+    // Where the picture's last device pixel ends short of the frame, its back colour follows.
+    p.fillRect(QRect(inset, inset, right - inset, bottom - inset),
+               QColor::fromRgb(picture_.surface().backColor()));
 }
 
 // Qt grabs the mouse for the pressed button, so a drag keeps reporting beyond the border.

@@ -30,6 +30,7 @@ class PictureBox : public QFrame {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
+    void paintFrame(class QPainter& p, int inset);
     // Repaints a rectangle of the client area.
     void updateClient(const raster::Rect& r);
     // Tells a screen reader that the texts of the image have changed.
