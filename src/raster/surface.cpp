@@ -678,7 +678,10 @@ void Surface::print(std::string_view utf8) {
         const Point at = toDevice(curX_, curY_);
         const Pixel color = opaque | (fore_ & rgbMask);
         const std::vector<GlyphRun>& runs = glyphRuns(printFontKey(dpr_), utf8);
+        curX_ = 0;
+        curY_ += lineHeight();
         paint([&](Canvas& cv) { paintRuns(cv, runs, at, color); });
+        return;
     }
     curX_ = 0;
     curY_ += lineHeight();

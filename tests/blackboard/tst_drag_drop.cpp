@@ -2,6 +2,8 @@
 #include "blackboard/drag_drop.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form1_window.h"
+#include "support/images.h"
 
 #include <QTest>
 
@@ -19,13 +21,13 @@ constexpr raster::Rgb white = 0xFFFFFF, grey = 0xC0C0C0, green = 0x008000, light
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-QRectF span(std::span<raster::OverlayLine* const> lines) {
+QRectF span(std::span<const raster::OverlayLine> lines) {
     double x0 = inf, y0 = inf, x1 = -inf, y1 = -inf;
-    for (const raster::OverlayLine* l : lines) {
-        x0 = std::min({x0, l->x1(), l->x2()});
-        y0 = std::min({y0, l->y1(), l->y2()});
-        x1 = std::max({x1, l->x1(), l->x2()});
-        y1 = std::max({y1, l->y1(), l->y2()});
+    for (const raster::OverlayLine& l : lines) {
+        x0 = std::min({x0, l.x1(), l.x2()});
+        y0 = std::min({y0, l.y1(), l.y2()});
+        x1 = std::max({x1, l.x1(), l.x2()});
+        y1 = std::max({y1, l.y1(), l.y2()});
     }
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
@@ -53,7 +55,7 @@ class TestDragDrop : public QObject {
     int saishoNiCalls = 0;
 
     raster::Surface& board() { return w->kokuban.surface(); }
-    std::span<raster::OverlayLine* const> outline(PieceKind k) { return trayOutline(*w, k); }
+    std::span<raster::OverlayLine> outline(PieceKind k) { return w->kokubanItems.trayOutline(k); }
     // Every outline's box has its bottom-right corner at that of its tray place.
     bool allAtHome() {
         return span(w->kokubanItems.line9).bottomRight() == QPointF(290, 100) &&
@@ -62,9 +64,10 @@ class TestDragDrop : public QObject {
                span(w->kokubanItems.line6).bottomRight() == QPointF(590, 100);
     }
     void press(QPointF p) { blackboard::kokubanMouseDown(s, p.x(), p.y()); }
-    void move(QPointF p) { blackboard::kokubanMouseMove(s, *w, p.x(), p.y()); }
+    void move(QPointF p) { blackboard::kokubanMouseMove(s, w->kokubanItems, p.x(), p.y()); }
     void release(QPointF p) {
-        blackboard::kokubanMouseUp(s, *w, p.x(), p.y(), [this] { ++saishoNiCalls; });
+        blackboard::kokubanMouseUp(s, w->kokubanItems, board(), w->check1().isSet(), p.x(), p.y(),
+                                   [this] { ++saishoNiCalls; });
     }
 
   private slots:
@@ -76,7 +79,7 @@ class TestDragDrop : public QObject {
         board().setDrawWidth(2);
         board().setForeColor(white);
         board().cls();
-        blackboard::homeTrayOutlines(*w);
+        blackboard::homeTrayOutlines(w->kokubanItems);
     }
     void cleanup() { w.reset(); }
 
@@ -220,4 +223,3 @@ class TestDragDrop : public QObject {
 
 QTEST_MAIN(TestDragDrop)
 #include "tst_drag_drop.moc"
-#include "support/images.h"

@@ -1,6 +1,8 @@
 // The figure in the blackboard's image: pieces, the two-tone fill at the gate, and the grid.
 #include "blackboard/figure.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form1_window.h"
+#include "support/images.h"
 #include "support/pixels.h"
 
 #include <QTest>
@@ -14,7 +16,7 @@ using model::PieceKind;
 namespace {
 
 constexpr raster::Rgb white = 0xFFFFFF, grey = 0xC0C0C0, green = 0x008000, black = 0x000000,
-                        lightYellow = 0xFFFF00;
+                      lightYellow = 0xFFFF00;
 
 // How far from an outline a pixel must lie to be judged: the pen is 2 px wide, and the
 // disc's arc overshoots its straight sides by up to 2 px.
@@ -131,7 +133,7 @@ class TestFigure : public QObject {
     raster::Surface& board() { return w->kokuban.surface(); }
     void draw(const Cells& cells, int left) {
         s.cells = cells;
-        blackboard::drawFigure(s, *w, static_cast<std::int16_t>(left));
+        blackboard::drawFigure(s, board(), w->check1().isSet(), static_cast<std::int16_t>(left));
     }
 
   private slots:
@@ -280,4 +282,3 @@ class TestFigure : public QObject {
 
 QTEST_MAIN(TestFigure)
 #include "tst_figure.moc"
-#include "support/images.h"

@@ -2,6 +2,8 @@
 #include "blackboard/frame_markers.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form1_window.h"
+#include "support/images.h"
 
 #include <QTest>
 
@@ -13,27 +15,27 @@ namespace {
 
 constexpr raster::Rgb white = 0xFFFFFF, red = 0xFF0000, yellow = 0xFFFF00, darkGreen = 0x004000;
 
-QLineF ends(const raster::OverlayLine* l) {
-    return {l->x1(), l->y1(), l->x2(), l->y2()};
+QLineF ends(const raster::OverlayLine& l) {
+    return {l.x1(), l.y1(), l.x2(), l.y2()};
 }
 
 // The box spanned by all lines of an outline.
-QRectF span(std::span<raster::OverlayLine* const> lines) {
+QRectF span(std::span<const raster::OverlayLine> lines) {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (const raster::OverlayLine* l : lines) {
-        x0 = std::min({x0, l->x1(), l->x2()});
-        y0 = std::min({y0, l->y1(), l->y2()});
-        x1 = std::max({x1, l->x1(), l->x2()});
-        y1 = std::max({y1, l->y1(), l->y2()});
+    for (const raster::OverlayLine& l : lines) {
+        x0 = std::min({x0, l.x1(), l.x2()});
+        y0 = std::min({y0, l.y1(), l.y2()});
+        x1 = std::max({x1, l.x1(), l.x2()});
+        y1 = std::max({y1, l.y1(), l.y2()});
     }
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
 // Whether the outline is one closed path: each line starts where the one before it ends.
-bool closedPath(std::span<raster::OverlayLine* const> lines) {
+bool closedPath(std::span<const raster::OverlayLine> lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const raster::OverlayLine* next = lines[(i + 1) % lines.size()];
-        if (lines[i]->x2() != next->x1() || lines[i]->y2() != next->y1())
+        const raster::OverlayLine& next = lines[(i + 1) % lines.size()];
+        if (lines[i].x2() != next.x1() || lines[i].y2() != next.y1())
             return false;
     }
     return true;
@@ -55,15 +57,15 @@ class TestFrameTray : public QObject {
     std::unique_ptr<platform::qt::Form1Window> w;
     model::LessonState s;
 
-    std::span<raster::OverlayLine* const> outline(int kind) {
-        return trayOutline(*w, model::PieceKind(kind));
+    std::span<raster::OverlayLine> outline(int kind) {
+        return w->kokubanItems.trayOutline(model::PieceKind(kind));
     }
 
     void step(int px) {
         s.px = px;
-        blackboard::placePMarker(s, *w);
-        blackboard::placeDistanceMarker(s, *w, true);
-        blackboard::placeDistanceLabel(s, *w);
+        blackboard::placePMarker(s, w->kokubanItems);
+        blackboard::placeDistanceMarker(s, w->kokubanItems, true);
+        blackboard::placeDistanceLabel(s, w->kokubanItems);
     }
 
   private slots:
@@ -71,8 +73,8 @@ class TestFrameTray : public QObject {
     void init() {
         w = std::make_unique<platform::qt::Form1Window>();
         s = model::LessonState{};
-        blackboard::placeFrameAndMarkers(s, *w);
-        blackboard::homeTrayOutlines(*w);
+        blackboard::placeFrameAndMarkers(s, w->kokubanItems);
+        blackboard::homeTrayOutlines(w->kokubanItems);
     }
     void cleanup() { w.reset(); }
 
@@ -91,9 +93,9 @@ class TestFrameTray : public QObject {
     void initialLabels() {
         QFETCH(int, index);
         QFETCH(QPointF, at);
-        const raster::OverlayLabel* label = w->kokubanItems.label4[static_cast<std::size_t>(index)];
-        QCOMPARE(QPointF(label->left(), label->top()), at);
-        QCOMPARE(label->visible(), index != 6);
+        const raster::OverlayLabel& label = w->kokubanItems.label4[index];
+        QCOMPARE(QPointF(label.left(), label.top()), at);
+        QCOMPARE(label.visible(), index != 6);
     }
 
     void initialLines_data() {
@@ -115,8 +117,9 @@ class TestFrameTray : public QObject {
     }
 
     void initialDotAndPixels() {
-        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()), QPointF(306, 266));
-        const QImage img = w->kokuban->composed();
+        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()),
+                 QPointF(306, 266));
+        const QImage img = toQImage(w->kokuban.composed());
         QVERIFY(inColumn(img, 310, 220, 230, white)); // the gate
         QVERIFY(inColumn(img, 450, 268, 272, white)); // the base line, no marker on it
         QVERIFY(!inColumn(img, 450, 260, 280, red));
@@ -134,17 +137,19 @@ class TestFrameTray : public QObject {
         QFETCH(int, px);
         QFETCH(QPointF, label);
         step(px);
-        QCOMPARE(QPointF(w->kokubanItems.label4[8].left(), w->kokubanItems.label4[8].top()), QPointF(px - 18, 270));
-        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()), QPointF(px - 4, 266));
+        QCOMPARE(QPointF(w->kokubanItems.label4[8].left(), w->kokubanItems.label4[8].top()),
+                 QPointF(px - 18, 270));
+        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()),
+                 QPointF(px - 4, 266));
         QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 270, px, 270));
         QCOMPARE(QPointF(w->kokubanItems.label4[6].left(), w->kokubanItems.label4[6].top()), label);
         QVERIFY(w->kokubanItems.label4[6].visible());
         // The red marker lies over the white base line between the P dot and B.
-        QVERIFY(inColumn(w->kokuban->composed(), px + 7, 268, 272, red));
+        QVERIFY(inColumn(toQImage(w->kokuban.composed()), px + 7, 268, 272, red));
 
-        blackboard::placeDistanceMarker(s, *w, false);
+        blackboard::placeDistanceMarker(s, w->kokubanItems, false);
         QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 800, px, 800));
-        QVERIFY(!inColumn(w->kokuban->composed(), px + 7, 260, 280, red));
+        QVERIFY(!inColumn(toQImage(w->kokuban.composed()), px + 7, 260, 280, red));
     }
 
     void backAtBHidesTheLabel() {
@@ -171,23 +176,25 @@ class TestFrameTray : public QObject {
         QCOMPARE(span(lines), box);
         QVERIFY(closedPath(lines));
         // Yellow on the band at the bottom side, the band's dark green inside the outline.
-        const QImage img = w->kokuban->composed();
+        const QImage img = toQImage(w->kokuban.composed());
         const int mid = int(box.center().x());
         QVERIFY(inColumn(img, mid, 98, 102, yellow));
         QCOMPARE(img.pixel(mid + 30, 95) & 0xFFFFFF, darkGreen);
     }
 
     void dragPlacesMoveTheWholeOutline() {
-        blackboard::placeTriangleOutline(*w, 365, 205);
+        blackboard::placeTriangleOutline(w->kokubanItems, 365, 205);
         QCOMPARE(ends(w->kokubanItems.line8[0]), QLineF(365, 295, 455, 205));
         QCOMPARE(span(w->kokubanItems.line8), QRectF(365, 205, 90, 90));
-        blackboard::placeDiscOutline(*w, 365, 205);
+        blackboard::placeDiscOutline(w->kokubanItems, 365, 205);
         QCOMPARE(span(w->kokubanItems.line9), QRectF(365, 205, 90, 90));
         QVERIFY(closedPath(w->kokubanItems.line9));
         // The tray's fixed arc, not the exact circle: (36, 16) and (81, 1).
-        QCOMPARE(QPointF(w->kokubanItems.line9[4].x1(), w->kokubanItems.line9[4].y1()), QPointF(401, 221));
-        QCOMPARE(QPointF(w->kokubanItems.line9[9].x1(), w->kokubanItems.line9[9].y1()), QPointF(446, 206));
-        blackboard::homeTrayOutlines(*w);
+        QCOMPARE(QPointF(w->kokubanItems.line9[4].x1(), w->kokubanItems.line9[4].y1()),
+                 QPointF(401, 221));
+        QCOMPARE(QPointF(w->kokubanItems.line9[9].x1(), w->kokubanItems.line9[9].y1()),
+                 QPointF(446, 206));
+        blackboard::homeTrayOutlines(w->kokubanItems);
         QCOMPARE(span(w->kokubanItems.line9), QRectF(200, 10, 90, 90));
         QCOMPARE(span(w->kokubanItems.line8), QRectF(300, 10, 90, 90));
     }

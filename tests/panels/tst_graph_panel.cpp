@@ -4,6 +4,8 @@
 #include "model/numbers.h"
 #include "panels/graph_panel.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form1_window.h"
+#include "support/images.h"
 #include "support/pixels.h"
 
 #include <QFontMetrics>
@@ -18,13 +20,14 @@ using model::PieceKind;
 namespace {
 
 constexpr raster::Rgb green = 0x008000, black = 0x000000, lightBlue = 0x0000FF,
-                        paleYellow = 0xFFFFC0;
+                      paleYellow = 0xFFFFC0;
 
 using Cells = std::array<PieceKind, 3>;
 
 // Where a text printed with its top-left at (left, top) puts ink, in the platform's font.
 QRect textBox(const QString& text, int left, int top) {
-    const QFontMetrics fm(platform::qt::defaultFont());
+    const QFontMetrics fm(
+        platform::qt::pixelFont(QString::fromUtf8(window::defaultFamily), window::defaultPoints));
     return fm.boundingRect(text).translated(left, top + fm.ascent());
 }
 
@@ -49,7 +52,7 @@ class TestGraphPanel : public QObject {
     }
     void plot(int k, bool erase) {
         moveTo(k);
-        panels::plotGraphStep(s, *w, erase);
+        panels::plotGraphStep(s, gamen(), w->kokuban.surface(), w->text1().text(), erase);
     }
     void stepsTo(int k) {
         for (int i = 1; i <= k; ++i)
@@ -306,7 +309,7 @@ class TestGraphPanel : public QObject {
 
         s.px = px;
         w->text1().setText(readout.toStdString());
-        panels::plotGraphStep(s, *w, false);
+        panels::plotGraphStep(s, gamen(), w->kokuban.surface(), w->text1().text(), false);
 
         QCOMPARE(toQImage(gamen().image()), image);
         QCOMPARE(s.penX, penX);
@@ -319,4 +322,3 @@ class TestGraphPanel : public QObject {
 
 QTEST_MAIN(TestGraphPanel)
 #include "tst_graph_panel.moc"
-#include "support/images.h"

@@ -3,6 +3,10 @@
 #include "model/motion.h"
 #include "panels/table_panel.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/form1_window.h"
+#include "support/glyphs.h"
+#include "support/images.h"
+#include "window/form1_design.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -21,7 +25,8 @@ using Cells = std::array<PieceKind, 3>;
 
 // Where a text printed with its top-left at (left, top) puts ink, in the panel's bold font.
 QRect textBox(const std::string& text, double points, int left, int top) {
-    const QFontMetrics fm(platform::qt::designFont(points, true));
+    const QFontMetrics fm(
+        platform::qt::pixelFont(QString::fromUtf8(window::designFamily), points, true));
     return fm.boundingRect(QString::fromStdString(text)).translated(left, top + fm.ascent());
 }
 
@@ -62,7 +67,7 @@ class TestTablePanel : public QObject {
     }
     void column(double x, bool erase) {
         moveTo(x);
-        panels::printTableColumn(s, *w, erase);
+        panels::printTableColumn(s, hyo(), w->text1().text(), erase);
     }
 
   private slots:
@@ -129,7 +134,7 @@ class TestTablePanel : public QObject {
         QCOMPARE(s.areaTable[2 * x], stored);
 
         // The same glyphs at the same sizes, pixel for pixel.
-        raster::Surface expected(hyo().width(), hyo().height(), paleGreen);
+        raster::Surface expected(hyo().width(), hyo().height(), paleGreen, testGlyphs());
         expected.setFont(window::designFamily, true, xRowPoints);
         expected.setForeColor(lightBlue);
         expected.setCurrentX(xAt.x());
@@ -191,7 +196,7 @@ class TestTablePanel : public QObject {
         const auto table = s.areaTable;
 
         w->text1().setText(readout.toStdString());
-        panels::printTableColumn(s, *w, erase);
+        panels::printTableColumn(s, hyo(), w->text1().text(), erase);
 
         QCOMPARE(toQImage(hyo().image()), image);
         QCOMPARE(hyo().foreColor(), fore);
@@ -202,7 +207,7 @@ class TestTablePanel : public QObject {
     void typedWholeXPrintsItsColumn() {
         fill({PieceKind::Square, PieceKind::Empty, PieceKind::Empty});
         w->text1().setText("2");
-        panels::printTableColumn(s, *w, false);
+        panels::printTableColumn(s, hyo(), w->text1().text(), false);
         const QRect yBox = textBox(" 10", 14, 100, 70);
         QVERIFY(countColour(hyo(), yBox, lightBlue) > 0);
     }
@@ -210,4 +215,3 @@ class TestTablePanel : public QObject {
 
 QTEST_MAIN(TestTablePanel)
 #include "tst_table_panel.moc"
-#include "support/images.h"

@@ -1,5 +1,7 @@
 // The drawing surface on real images: lines, arcs, text and its erasure, the border fill, ratios.
 #include "raster/surface.h"
+#include "support/glyphs.h"
+#include "support/images.h"
 
 #include <QFont>
 #include <QTest>
@@ -52,8 +54,14 @@ QRect ink(const QImage& img, Rgb back) {
     return r;
 }
 
+// A surface's device point as a Qt point, for the rectangles the checks count in.
+QPoint device(const Surface& s, double x, double y) {
+    const raster::Point p = s.toDevice(x, y);
+    return {p.x, p.y};
+}
+
 Surface board(int w, int h, double dpr = 1) {
-    Surface s(w, h, green, dpr);
+    Surface s(w, h, green, testGlyphs(), dpr);
     s.setForeColor(white);
     return s;
 }
@@ -193,8 +201,9 @@ void TestSurface::linePixelsAtRatio() {
     for (int y = 10; y <= 90; ++y)
         QCOMPARE(s.pixel(170, y), red);
     const int thick = static_cast<int>(std::lround(width * dpr));
-    const QPoint mid = s.toDevice(100, 20);
-    QCOMPARE(count(toQImage(s.image()), yellow, QRect(mid.x(), 0, 1, toQImage(s.image()).height())), thick);
+    const QPoint mid = device(s, 100, 20);
+    QCOMPARE(count(toQImage(s.image()), yellow, QRect(mid.x(), 0, 1, toQImage(s.image()).height())),
+             thick);
     QCOMPARE(s.pixel(200, 20), Surface::noPixel);
 }
 
@@ -253,7 +262,7 @@ void TestSurface::printThenEraseRestores() {
     QFETCH(double, points);
     QFETCH(QString, text);
     QFETCH(double, dpr);
-    Surface s(200, 60, 0xC0FFC0, dpr);
+    Surface s(200, 60, 0xC0FFC0, testGlyphs(), dpr);
     s.setFont(family.toStdString(), false, points);
     const QImage before = toQImage(s.image()).copy();
     const std::string utf8 = text.toStdString();
@@ -268,9 +277,9 @@ void TestSurface::printThenEraseRestores() {
     QVERIFY(count(img, blue) > 20);
     QCOMPARE(count(img, blue) + count(img, 0xC0FFC0), img.width() * img.height());
     const QRect box = ink(img, 0xC0FFC0);
-    const QPoint topLeft = s.toDevice(12, 7);
+    const QPoint topLeft = device(s, 12, 7);
     QVERIFY(box.left() >= topLeft.x() - 1 && box.left() < topLeft.x() + 10 * dpr);
-    QVERIFY(box.top() >= topLeft.y() && box.top() < s.toDevice(0, 7 + s.lineHeight()).y());
+    QVERIFY(box.top() >= topLeft.y() && box.top() < device(s, 0, 7 + s.lineHeight()).y());
 
     s.setForeColor(0xC0FFC0);
     s.setCurrentX(12);
@@ -281,7 +290,7 @@ void TestSurface::printThenEraseRestores() {
 
 // Twice the pixel size, not an enlarged copy of the text at ratio 1.
 void TestSurface::printIsCrispAtRatio2() {
-    Surface one(200, 60, white, 1), two(200, 60, white, 2);
+    Surface one(200, 60, white, testGlyphs(), 1), two(200, 60, white, testGlyphs(), 2);
     for (Surface* s : {&one, &two}) {
         s->setFont("ＭＳ Ｐゴシック", false, 24);
         s->setForeColor(black);
@@ -289,7 +298,8 @@ void TestSurface::printIsCrispAtRatio2() {
         s->setCurrentY(5);
         s->print("関数の利用");
     }
-    const QRect small = ink(toQImage(one.image()), white), large = ink(toQImage(two.image()), white);
+    const QRect small = ink(toQImage(one.image()), white),
+                large = ink(toQImage(two.image()), white);
     QVERIFY(std::abs(large.height() - 2 * small.height()) <= 3);
     QVERIFY(std::abs(large.width() - 2 * small.width()) <= 6);
     bool finer = false;
@@ -421,7 +431,7 @@ void TestSurface::closedOutlinesHoldTheFill() {
     QCOMPARE(s.pixel(L + inner.x(), inner.y()), white);
     QCOMPARE(s.pixel(L + 85, 268), white);
     const QImage& img = toQImage(s.image());
-    const QRect piece = QRect(s.toDevice(L, 180), s.toDevice(L + 92, 272));
+    const QRect piece = QRect(device(s, L, 180), device(s, L + 92, 272));
     QCOMPARE(count(img, white, piece), count(img, white));
     QCOMPARE(s.pixel(L - 3, 268), green);
     QCOMPARE(s.pixel(L + 95, 268), green);
@@ -482,4 +492,3 @@ void TestSurface::pointsToPixels() {
 
 QTEST_MAIN(TestSurface)
 #include "tst_surface.moc"
-#include "support/images.h"

@@ -1,6 +1,10 @@
 // The window as designed: its controls, their places and fonts, sizes, tab order and pixels.
+#include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
+#include "support/glyphs.h"
+#include "support/images.h"
+#include "window/form1_design.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -10,6 +14,7 @@
 #include <memory>
 
 using platform::qt::Form1Window;
+using platform::qt::PictureBox;
 using raster::Picture;
 using raster::Rgb;
 
@@ -23,12 +28,18 @@ Rgb rgbAt(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFF;
 }
 
-int countOf(const QImage& image, Rgb c) {
+int countOf(const QImage& image, Rgb c, QRect area = {}) {
+    const QRect r = area.isNull() ? image.rect() : area.intersected(image.rect());
     int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
             n += rgbAt(image, x, y) == c;
     return n;
+}
+
+// A button's face inside the style's 2 px bevel, whose shadows are black and grey.
+QRect faceOf(const QImage& shot) {
+    return shot.rect().adjusted(2, 2, -2, -2);
 }
 
 QString hex(Rgb c) {
@@ -37,22 +48,26 @@ QString hex(Rgb c) {
 
 // The overlay controls under the names the lesson gives them.
 QHash<QString, raster::OverlayItem*> overlayByName(Form1Window& w) {
+    window::KokubanOverlay& k = w.kokubanItems;
     QHash<QString, raster::OverlayItem*> items{
-        {"Shape1", w.kokubanItems.shape1}, {"Line1", w.kokubanItems.line1},   {"Line4(1)", w.kokubanItems.line4},
-        {"Label1", w.kokubanItems.label1}, {"Label2", w.kokubanItems.label2}, {"Line2", w.hyoItems.kokubanItems.line2},
-        {"Line3", w.hyoItems.kokubanItems.line3},   {"Label5", w.hyoItems.label5}, {"Label7", w.hyoItems.label7},
+        {"Shape1", &k.shape1},          {"Line1", &k.line1},
+        {"Line4(1)", &k.line4},         {"Label1", &k.label1},
+        {"Label2", &k.label2},          {"Line2", &w.hyoItems.line2},
+        {"Line3", &w.hyoItems.line3},   {"Label5", &w.hyoItems.label5},
+        {"Label7", &w.hyoItems.label7},
     };
-    auto addArray = [&](const QString& name, const auto& array) {
+    auto addArray = [&](const QString& name, auto& array) {
         for (std::size_t i = 0; i < array.size(); ++i)
-            if (array[i])
-                items.insert(QString("%1(%2)").arg(name).arg(i), array[i]);
+            items.insert(QString("%1(%2)").arg(name).arg(i), &array[i]);
     };
-    addArray("Label4", w.kokubanItems.label4);
-    addArray("Line5", w.kokubanItems.line5);
-    addArray("Line6", w.kokubanItems.line6);
-    addArray("Line7", w.kokubanItems.line7);
-    addArray("Line8", w.kokubanItems.line8);
-    addArray("Line9", w.kokubanItems.line9);
+    // Label4 has no element 7.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 8})
+        items.insert(QString("Label4(%1)").arg(i), &k.label4[i]);
+    addArray("Line5", k.line5);
+    addArray("Line6", k.line6);
+    addArray("Line7", k.line7);
+    addArray("Line8", k.line8);
+    addArray("Line9", k.line9);
     return items;
 }
 
@@ -73,11 +88,15 @@ class TestDesign : public QObject {
     std::unique_ptr<Form1Window> w;
 
     QPoint onBoard(int x, int y) const {
-        return w->kokubanBox->pos() + QPoint(PictureBox::border + x, PictureBox::border + y);
+        return w->kokubanBox->pos() + QPoint(window::pictureBorder + x, window::pictureBorder + y);
     }
 
   private slots:
-    void initTestCase() { platform::qt::installFontSubstitutes(); }
+    // As the program starts: the classic style and the fonts before any window.
+    void initTestCase() {
+        platform::qt::useClassicStyle();
+        platform::qt::installFontSubstitutes();
+    }
     void init() { w = std::make_unique<Form1Window>(); }
     void cleanup() { w.reset(); }
 
@@ -99,7 +118,7 @@ class TestDesign : public QObject {
         row("Command1", "QPushButton", "初期画面", {3240, 240, 1215, 495}, 12, true);
         row("Check1", "QCheckBox", "方眼", {5640, 360, 1215, 390}, 18, false);
         row("end", "QPushButton", "終了", {8040, 240, 1215, 495}, 12, true);
-        row("kokuban", "raster::Picture", "", {240, 960, 9015, 6015}, 0, false);
+        row("kokuban", "platform::qt::PictureBox", "", {240, 960, 9015, 6015}, 0, false);
         row("jidou", "QPushButton", "自    動", {240, 7200, 1695, 735}, 15.75, true);
         row("tomeru", "QPushButton", "ストップ", {2160, 7440, 975, 495}, 12, false);
         row("Label3", "QLabel", "速度", {3360, 7200, 570, 0}, 14.25, false);
@@ -109,8 +128,8 @@ class TestDesign : public QObject {
         row("Command2", "QPushButton", "最初に", {6720, 7440, 855, 495}, 0, false);
         row("Check3", "QCheckBox", "表", {7800, 7080, 735, 390}, 18, false);
         row("Check2", "QCheckBox", "グラフ", {7800, 7560, 1335, 390}, 18, false);
-        row("hyo", "raster::Picture", "", {120, 8280, 9135, 1695}, 0, false);
-        row("gamen", "raster::Picture", "", {9480, 240, 5895, 7695}, 0, false);
+        row("hyo", "platform::qt::PictureBox", "", {120, 8280, 9135, 1695}, 0, false);
+        row("gamen", "platform::qt::PictureBox", "", {9480, 240, 5895, 7695}, 0, false);
         row("Text1", "QLineEdit", "Text1", {3960, 5280, 975, 495}, 18, false);
         row("Check4", "QCheckBox", "Check4", {3600, 5400, 255, 255}, 0, false);
     }
@@ -138,19 +157,20 @@ class TestDesign : public QObject {
 
         QRect place = c->geometry();
         if (c->parentWidget() == w->kokubanBox)
-            place.translate(-PictureBox::border, -PictureBox::border);
+            place.translate(-window::pictureBorder, -window::pictureBorder);
         QCOMPARE(place.topLeft(), twips.topLeft() / 15);
         QCOMPARE(place.width(), twips.width() / 15);
         if (twips.height() > 0)
             QCOMPARE(place.height(), twips.height() / 15);
 
-        if (kind == "raster::Picture")
+        if (kind == "platform::qt::PictureBox")
             return;
         const QFont f = c->font();
         const bool isDefault = points == 0;
         QCOMPARE(f.pixelSize(), isDefault ? 11 : qRound(points * 96 / 72));
         QCOMPARE(f.bold(), bold);
-        QVERIFY(f.styleStrategy() & QFont::NoAntialias);
+        // Controls draw their captions as the platform does; only the pictures' text is bitmap.
+        QVERIFY(!(f.styleStrategy() & QFont::NoAntialias));
         QCOMPARE(QFontInfo(f).family(), isDefault ? QString("Liberation Sans") : "Monapo");
     }
 
@@ -166,11 +186,14 @@ class TestDesign : public QObject {
         QFETCH(Rgb, back);
         auto* box = w->findChild<PictureBox*>(QTest::currentDataTag());
         QCOMPARE(box->contentsRect().size(), client);
-        QCOMPARE(QSize(box->surface().width(), box->surface().height()), client);
-        QCOMPARE(box->surface().backColor(), back);
+        QCOMPARE(QSize(box->picture().width(), box->picture().height()), client);
+        QCOMPARE(box->picture().surface().backColor(), back);
         QCOMPARE(box->frameShape(), QFrame::WinPanel);
         QCOMPARE(box->frameShadow(), QFrame::Sunken);
-        QVERIFY(box->keepsImage());
+        // The box shows the window's own picture, whose surface keeps its image.
+        const QHash<QString, const Picture*> pictures{
+            {"kokuban", &w->kokuban}, {"hyo", &w->hyo}, {"gamen", &w->gamen}};
+        QCOMPARE(&box->picture(), pictures.value(QTest::currentDataTag()));
         QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
     }
 
@@ -268,8 +291,10 @@ class TestDesign : public QObject {
         QCOMPARE(w->kokubanItems.shape1.left(), 464.0);
         QCOMPARE(w->kokubanItems.shape1.top(), 272.0);
         QCOMPARE(w->kokubanItems.shape1.color(), red);
-        QVERIFY(w->kokubanItems.label4[7] == nullptr);
-        QVERIFY(w->kokubanItems.line5[0] && w->kokubanItems.line5[7]);
+        // Elements 0 to 6 and 8: eight labels, none for 7.
+        QCOMPARE(w->kokubanItems.label4.all().size(), std::size_t(8));
+        QCOMPARE(&w->kokubanItems.label4[8], &w->kokubanItems.label4.all()[7]);
+        QCOMPARE(w->kokubanItems.line5.size(), std::size_t(8));
     }
 
     void labelWidths_data() {
@@ -287,7 +312,7 @@ class TestDesign : public QObject {
         for (raster::OverlayItem* item : overlayByName(*w))
             if (auto* l = dynamic_cast<raster::OverlayLabel*>(item))
                 if (QString::fromStdString(l->caption()) == caption)
-                    got = l->size().width();
+                    got = l->width();
         QCOMPARE(got, width);
     }
 
@@ -362,13 +387,29 @@ class TestDesign : public QObject {
     // A disabled button keeps its face and greys its caption.
     void disabledButton() {
         QPushButton* b = w->tomeru().widget();
-        QVERIFY(countOf(b->grab().toImage(), black) > 20);
+        const QImage enabled = b->grab().toImage();
+        QVERIFY(countOf(enabled, black, faceOf(enabled)) > 20);
         w->tomeru().setEnabled(false);
         QVERIFY(!w->tomeru().enabled());
         const QImage shot = b->grab().toImage();
         QCOMPARE(hex(rgbAt(shot, 5, 5)), hex(0x80FF80));
-        QCOMPARE(countOf(shot, black), 0);
-        QVERIFY(countOf(shot, 0x808080) > 20);
+        QCOMPARE(countOf(shot, black, faceOf(shot)), 0);
+        QVERIFY(countOf(shot, 0x808080, faceOf(shot)) > 20);
+    }
+
+    // The blackboard's own labels stay bitmap text, in their two colours only, so that they
+    // look the same on any screen.
+    void boardLabelsWithoutAntialiasing() {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const raster::OverlayLabel& legend = w->kokubanItems.label1;
+        const QRect place(QPoint(int(legend.left()), int(legend.top())) +
+                              QPoint(window::pictureBorder, window::pictureBorder),
+                          QSize(legend.width(), legend.height()));
+        const QImage shot = w->kokubanBox->grab(place).toImage();
+        const int whites = countOf(shot, white);
+        QVERIFY(whites > 50);
+        QCOMPARE(whites + countOf(shot, green), shot.width() * shot.height());
     }
 
     void titleText() { QVERIFY(countOf(w->grab(w->label6->geometry()).toImage(), white) > 100); }
@@ -400,14 +441,14 @@ class TestDesign : public QObject {
         w->kokubanItems.line5[4].setY2(270);
         w->kokubanItems.shape1.setLeft(297);
         w->kokubanItems.shape1.setTop(266);
-        QCOMPARE(hex(rgbAt(w->kokuban->composed(), at.x(), at.y())), hex(color));
+        QCOMPARE(hex(rgbAt(toQImage(w->kokuban.composed()), at.x(), at.y())), hex(color));
     }
 
     // 284.5 falls on 284; the dot's circle covers the 8 columns from 1 px into its box.
     void realPlacesRoundHalvesToEven() {
         w->kokubanItems.shape1.setLeft(284.5);
         w->kokubanItems.shape1.setTop(300);
-        const QImage board = w->kokuban->composed();
+        const QImage board = toQImage(w->kokuban.composed());
         QCOMPARE(hex(rgbAt(board, 284, 303)), hex(green));
         QCOMPARE(hex(rgbAt(board, 285, 303)), hex(red));
         QCOMPARE(hex(rgbAt(board, 292, 303)), hex(red));
@@ -419,36 +460,34 @@ class TestDesign : public QObject {
         s.cls();
         QCOMPARE(hex(s.pixel(300, 56)), hex(green));
         QCOMPARE(hex(s.pixel(68, 224)), hex(green));
-        const QImage board = w->kokuban->composed();
+        const QImage board = toQImage(w->kokuban.composed());
         QCOMPARE(hex(rgbAt(board, 300, 56)), hex(darkGreen));
         QCOMPARE(hex(rgbAt(board, 68, 224)), hex(white));
         QVERIFY(countOf(board, lightRed) > 0);
         w->kokubanItems.label4[6].setVisible(false);
-        QCOMPARE(countOf(w->kokuban->composed(), lightRed), 0);
+        QCOMPARE(countOf(toQImage(w->kokuban.composed()), lightRed), 0);
     }
 
-    // Drawing shows; a later repaint by the platform keeps it or wipes it.
-    void keepsImage_data() {
-        QTest::addColumn<bool>("keeps");
-        QTest::newRow("keeps its image") << true;
-        QTest::newRow("keeps none") << false;
-    }
+    // Drawing shows, and a later repaint by the platform keeps it.
     void keepsImage() {
-        QFETCH(bool, keeps);
-        PictureBox box(nullptr, 0, 0, 64, 44, paleGreen);
-        box.setKeepsImage(keeps);
-        auto* rule = box.addLine(black, 3, 0, 30, 60, 30);
+        Picture picture(60, 40, paleGreen, testGlyphs());
+        raster::OverlayLine rule(black, 3, 0, 30, 60, 30);
+        picture.add(rule, 0);
+        PictureBox box(nullptr, picture, QRect(0, 0, 64, 44));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        box.surface().setForeColor(red);
-        box.surface().setDrawWidth(3);
-        box.surface().line(5, 10, 50, 10);
+        picture.surface().setForeColor(red);
+        picture.surface().setDrawWidth(3);
+        picture.surface().line(5, 10, 50, 10);
+        // What the box paints of its client area.
+        auto shown = [&] {
+            return box.grab(QRect(window::pictureBorder, window::pictureBorder, 60, 40)).toImage();
+        };
+        QCOMPARE(hex(rgbAt(shown(), 20, 10)), hex(red));
+        rule.setY1(32);
         box.repaint();
-        QCOMPARE(hex(rgbAt(toQImage(box.composed()), 20, 10)), hex(red));
-        rule->setY1(32);
-        box.repaint();
-        QCOMPARE(hex(rgbAt(toQImage(box.composed()), 20, 10)), hex(keeps ? red : paleGreen));
-        QCOMPARE(hex(rgbAt(toQImage(box.composed()), 20, 31)), hex(black));
+        QCOMPARE(hex(rgbAt(shown(), 20, 10)), hex(red));
+        QCOMPARE(hex(rgbAt(shown(), 20, 31)), hex(black));
     }
 
     // Positions come in client pixels; a drag keeps reporting after it leaves the box.
@@ -459,7 +498,7 @@ class TestDesign : public QObject {
         w->onKokubanMouseUp = [&](double x, double y) { up << QPointF(x, y); };
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QPoint client(PictureBox::border, PictureBox::border);
+        const QPoint client(window::pictureBorder, window::pictureBorder);
         QTest::mousePress(w->kokubanBox, Qt::LeftButton, {}, client + QPoint(250, 50));
         QTest::mouseMove(w->kokubanBox, client + QPoint(350, 240));
         QTest::mouseMove(w->kokubanBox, client + QPoint(350, -30));
@@ -541,4 +580,3 @@ class TestDesign : public QObject {
 
 QTEST_MAIN(TestDesign)
 #include "tst_design.moc"
-#include "support/images.h"
