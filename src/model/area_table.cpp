@@ -39,9 +39,4 @@ int entryIndex(double x) {
     return hasEntry(x) ? static_cast<int>(2 * x) : -1;
 }
 
-Area areaAt(const LessonState& s, double x) {
-    const int k = entryIndex(x);
-    return k < 0 ? 0 : s.areaTable[k];
-}
-
 } // namespace model

@@ -10,8 +10,7 @@ Area areaIncrement(const LessonState& s, PieceKind kind, int j);
 
 void buildAreaTable(LessonState& s);
 
-// Area at a whole or half x, read from the table; 0 when x has no entry.
-Area areaAt(const LessonState& s, double x);
+// Whether x is a whole or half x of the slide, and its index in the table (-1 when not).
 bool hasEntry(double x);
 int entryIndex(double x);
 
