@@ -100,3 +100,6 @@ run_fuzzer() {
 web_packages=(emscripten cmake make python3-fonttools python3-brotli fonts-monapo)
 web_test_packages=(chromium nodejs npm) # each only when its command is missing
 web_build_dir=${TOLVANE_WEB_BUILD_DIR:-$top/build-web}
+# The glyph baker is a desktop program: Qt, the fonts and the native compiler.
+web_bake_packages=(g++ qt6-base-dev fonts-monapo fonts-ipafont-gothic fonts-liberation2)
+web_bake_dir=${TOLVANE_WEB_BAKE_DIR:-$top/build-web-bake}

@@ -60,13 +60,15 @@ def licence_notice(copyright_path):
 def main():
     logging.getLogger("fontTools").setLevel(logging.ERROR)  # its notes on dropped tables
     ap = argparse.ArgumentParser()
-    for name in ("template", "css", "page-js", "program-js", "icon", "font", "font-copyright",
-                 "out"):
+    for name in ("template", "css", "page-js", "program-js", "font-text", "icon", "font",
+                 "font-copyright", "out"):
         ap.add_argument("--" + name, required=True)
     a = ap.parse_args()
     read = lambda p: open(p, encoding="utf-8").read()
     template, css, page_js, program_js = map(read, (a.template, a.css, a.page_js, a.program_js))
-    font_url, font_format = font_subset(a.font, used_characters(template, page_js))
+    # The captions come from the window's design, which the program carries.
+    font_url, font_format = font_subset(a.font, used_characters(template, page_js,
+                                                                read(a.font_text)))
     parts = {
         "@ICON@": data_url("image/png", open(a.icon, "rb").read()),
         "@FONT_LICENCE@": licence_notice(a.font_copyright),

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -74,8 +73,9 @@ class Blob {
     }
     // Row by row; within a row left to right, each run after the one before.
     void runs(std::vector<raster::GlyphRun> rs) {
-        std::sort(rs.begin(), rs.end(),
-                  [](auto& a, auto& b) { return std::pair{a.dy, a.dx0} < std::pair{b.dy, b.dx0}; });
+        std::sort(rs.begin(), rs.end(), [](auto& a, auto& b) {
+            return std::pair{a.dy, a.dx0} < std::pair{b.dy, b.dx0};
+        });
         u(rs.size());
         int y = 0;
         for (const raster::GlyphRun& r : rs) {
@@ -132,20 +132,24 @@ int main(int argc, char** argv) {
 
     // The fonts at their device sizes, each with the texts shown in it.
     std::map<raster::FontKey, std::set<std::string>> fonts;
+    std::map<double, std::set<raster::FontKey>> fontsAt;
     for (const auto& [style, set] : texts)
         for (double r : ratios) {
-            const int pixels = static_cast<int>(
-                model::roundHalfEven(raster::pointsToPixels(style.points) * r));
-            fonts[{familyName(style.family), style.bold, pixels}].insert(set.begin(), set.end());
+            const int pixels =
+                static_cast<int>(model::roundHalfEven(raster::pointsToPixels(style.points) * r));
+            const raster::FontKey key{familyName(style.family), style.bold, pixels};
+            fonts[key].insert(set.begin(), set.end());
+            fontsAt[r].insert(key);
         }
 
-    Blob blob;
-    blob.u(ratios.size());
-    for (double r : ratios)
-        blob.u(static_cast<std::uint64_t>(r * 10000 + 0.5));
-    blob.u(fonts.size());
-    std::size_t glyphCount = 0, wholeCount = 0, textCount = 0;
+    struct Baked {
+        Blob blob;
+        std::size_t glyphs = 0, texts = 0, whole = 0, wholeBytes = 0;
+    };
+    std::map<raster::FontKey, Baked> baked;
     for (const auto& [key, set] : fonts) {
+        Baked& b = baked[key];
+        Blob& blob = b.blob;
         const raster::TextMetrics line = qt.metrics(key, "");
         std::set<char32_t> chars;
         for (const std::string& t : set)
@@ -154,21 +158,50 @@ int main(int argc, char** argv) {
         std::map<char32_t, std::pair<int, std::vector<raster::GlyphRun>>> glyphs;
         for (char32_t c : chars)
             glyphs[c] = {qt.metrics(key, utf8(c)).advance, qt.runs(key, utf8(c))};
+        // Where the desktop puts each glyph of a text: near the sum of the advances before it,
+        // where its pixels lie within the text's, the nearest such place first.
+        struct Placed {
+            std::string text;
+            int advance;
+            std::vector<int> at;
+        };
+        std::vector<Placed> placed;
         std::vector<std::string> whole;
         for (const std::string& t : set) {
-            ++textCount;
+            ++b.texts;
+            const Pixels drawn = pixelsOf(qt.runs(key, t));
             Pixels composed;
-            int x = 0;
+            std::vector<int> at;
+            int estimate = 0;
             for (char32_t c : codepoints(t)) {
                 const auto& [advance, runs] = glyphs[c];
-                const Pixels p = pixelsOf(runs, x);
-                composed.insert(p.begin(), p.end());
-                x += advance;
+                const Pixels own = pixelsOf(runs);
+                int best = estimate;
+                for (int d = 0; d <= 4 && !own.empty(); ++d) {
+                    auto fits = [&](int x) {
+                        return std::all_of(own.begin(), own.end(), [&](auto& p) {
+                            return drawn.count({p.first, p.second + x}) != 0;
+                        });
+                    };
+                    if (fits(estimate - d)) {
+                        best = estimate - d;
+                        break;
+                    }
+                    if (fits(estimate + d)) {
+                        best = estimate + d;
+                        break;
+                    }
+                }
+                for (auto& p : own)
+                    composed.insert({p.first, p.second + best});
+                at.push_back(best);
+                estimate = best + advance;
             }
             const raster::TextMetrics m = qt.metrics(key, t);
-            if (composed != pixelsOf(qt.runs(key, t)) || m.advance != x ||
-                m.height != line.height || m.ascent != line.ascent)
+            if (composed != drawn || m.height != line.height || m.ascent != line.ascent)
                 whole.push_back(t);
+            else
+                placed.push_back({t, m.advance, at});
         }
         blob.u(key.family == window::designFamily ? 0 : 1);
         blob.u(key.bold ? 1 : 0);
@@ -182,7 +215,18 @@ int main(int argc, char** argv) {
             blob.s(g.first);
             blob.runs(g.second);
         }
+        blob.u(placed.size());
+        for (const Placed& p : placed) {
+            blob.text(p.text);
+            blob.s(p.advance);
+            int x = 0;
+            for (int a : p.at) {
+                blob.s(a - x);
+                x = a;
+            }
+        }
         blob.u(whole.size());
+        const std::size_t beforeWhole = blob.bytes.size();
         for (const std::string& t : whole) {
             const raster::TextMetrics m = qt.metrics(key, t);
             blob.text(t);
@@ -191,9 +235,42 @@ int main(int argc, char** argv) {
             blob.s(m.ascent);
             blob.runs(qt.runs(key, t));
         }
-        glyphCount += glyphs.size();
-        wholeCount += whole.size();
+        b.wholeBytes = blob.bytes.size() - beforeWhole;
+        b.glyphs = glyphs.size();
+        b.whole = whole.size();
     }
+
+    // Where a text's glyphs are drawn as outlines at fractional places (large sizes), the text
+    // is kept whole; a ratio that would need too many such texts is left out, and the page
+    // uses the nearest ratio below it.
+    constexpr std::size_t wholeBytesPerRatio = 48 * 1024;
+    std::set<double> kept;
+    std::set<raster::FontKey> used;
+    for (const auto& [r, keys] : fontsAt) {
+        std::size_t bytes = 0;
+        for (const raster::FontKey& k : keys)
+            bytes += baked[k].wholeBytes;
+        if (bytes <= wholeBytesPerRatio) {
+            kept.insert(r);
+            used.insert(keys.begin(), keys.end());
+        }
+    }
+    Blob blob;
+    blob.u(kept.size());
+    for (double r : kept)
+        blob.u(static_cast<std::uint64_t>(r * 10000 + 0.5));
+    blob.u(used.size());
+    std::size_t glyphCount = 0, wholeCount = 0, textCount = 0;
+    for (const raster::FontKey& k : used) {
+        const Baked& b = baked[k];
+        blob.bytes.insert(blob.bytes.end(), b.blob.bytes.begin(), b.blob.bytes.end());
+        glyphCount += b.glyphs;
+        wholeCount += b.whole;
+        textCount += b.texts;
+    }
+    std::string keptList;
+    for (double r : kept)
+        keptList += " " + QString::number(r).toStdString();
 
     std::ofstream out(argv[1]);
     out << "// Generated by bake_glyphs: the desktop's glyphs for every text of the pictures.\n"
@@ -203,7 +280,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < blob.bytes.size(); ++i)
         out << (i % 24 == 0 ? "\n" : "") << int(blob.bytes[i]) << ',';
     out << "\n};\nconst std::size_t bakedGlyphsSize = sizeof bakedGlyphs;\n\n}\n";
-    std::cout << "bake_glyphs: " << ratios.size() << " ratios, " << fonts.size() << " fonts, "
+    std::cout << "bake_glyphs: ratios" << keptList << "; " << used.size() << " fonts, "
               << glyphCount << " glyphs, " << textCount << " texts, " << wholeCount
               << " kept whole, " << blob.bytes.size() << " bytes\n";
     return out ? 0 : 1;

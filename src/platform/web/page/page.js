@@ -1,26 +1,29 @@
-// The page's half of the browser backend: fits the form to the window, sizes the canvases in
-// device pixels, passes DOM events to the program's exports and does what it asks of the page.
+// The page's half of the browser backend: makes the elements the program asks for, fits the
+// form to the window, passes DOM events to the program's exports and shows its pixels.
 'use strict';
 
 var Module = { print() {}, printErr(e) { console.warn(e); } };
 
 var Tolvane = (() => {
-  const ratios = [1, 1.25, 1.5, 2, 2.5, 3];
-  const pointerTypes = { mouse: 0, touch: 1, pen: 2 };
+  const fitted = [1, 1.25, 1.5, 2, 2.5, 3];
+  // The design's kinds, in the order of window::Kind.
+  const Label = 0, Button = 1, CheckBox = 2, ComboBox = 3, TextBox = 4, PictureBox = 5;
   const byId = (id) => document.getElementById(id);
   const stage = byId('stage');
   const form = byId('Form1');
-  const canvases = [...document.querySelectorAll('canvas[data-box]')]
-    .sort((a, b) => a.dataset.box - b.dataset.box);
-  let formW = 630, formH = 541, fit = 0, device = 0, ended = false;
+  const canvases = {};
+  let formW = 630, formH = 541, fit = 1, device = 0, ready = false, ended = false;
+  let wakeSleep = null;
 
-  // The program runs only between its calls; after 終了 nothing reaches it any more.
-  const call = (name, ...args) => { if (!ended) Module[name](...args); };
+  // Nothing reaches the program before it is up or after 終了.
+  const call = (name, ...args) => { if (ready && !ended) Module[name](...args); };
+
+  const rgb = (v) => '#' + (v & 0xFFFFFF).toString(16).padStart(6, '0');
 
   function fittedRatio() {
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
     let best = 1;
-    for (const r of ratios) if (formW * r <= vw && formH * r <= vh) best = r;
+    for (const r of fitted) if (formW * r <= vw && formH * r <= vh) best = r;
     return best;
   }
 
@@ -32,17 +35,8 @@ var Tolvane = (() => {
     form.style.transform = fit === 1 ? '' : `scale(${fit})`;
     stage.style.width = formW * fit + 'px';
     stage.style.height = formH * fit + 'px';
-    const d = fit * window.devicePixelRatio;
-    if (d === device) return;
-    device = d;
-    for (const c of canvases) {
-      // New backing stores at the new density; the program repaints them all.
-      c.width = Math.round(c.dataset.w * d);
-      c.height = Math.round(c.dataset.h * d);
-      c.style.width = c.dataset.w + 'px';
-      c.style.height = c.dataset.h + 'px';
-    }
-    if (Module.calledRun) call('_tolvane_ratio_changed', d);
+    device = fit * window.devicePixelRatio;
+    call('_tolvane_ratio', device);
   }
 
   function watchDensity() {
@@ -50,46 +44,182 @@ var Tolvane = (() => {
       .addEventListener('change', () => { refit(); watchDensity(); }, { once: true });
   }
 
-  function pointer(kind, e) {
-    if (!e.isPrimary) return;
-    const c = e.currentTarget, r = c.getBoundingClientRect();
-    call('_tolvane_pointer', kind, pointerTypes[e.pointerType] ?? 0,
-      (e.clientX - r.left) * c.dataset.w / r.width, (e.clientY - r.top) * c.dataset.h / r.height);
+  // Mouse, finger and pen alike; the board keeps the pointer until it is released.
+  function watchBoard(canvas) {
+    const send = (kind, e) => {
+      if (!e.isPrimary) return;
+      const r = canvas.getBoundingClientRect();
+      call('_tolvane_pointer', kind, (e.clientX - r.left) * canvas.dataset.w / r.width,
+        (e.clientY - r.top) * canvas.dataset.h / r.height);
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary) return;
+      canvas.setPointerCapture(e.pointerId);
+      canvas.parentElement.focus({ preventScroll: true });
+      e.preventDefault();
+      send(0, e);
+    });
+    canvas.addEventListener('pointermove', (e) => send(1, e));
+    canvas.addEventListener('pointerup', (e) => send(2, e));
+    // A cancelled touch (the browser took it) ends the drag where it was.
+    canvas.addEventListener('pointercancel', (e) => send(2, e));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  const board = byId('kokuban');
-  board.addEventListener('pointerdown', (e) => {
-    if (e.isPrimary) board.setPointerCapture(e.pointerId);
-    pointer(0, e);
-    e.preventDefault();
-  });
-  board.addEventListener('pointermove', (e) => pointer(1, e));
-  board.addEventListener('pointerup', (e) => pointer(2, e));
-  board.addEventListener('pointercancel', (e) => pointer(3, e));
+  function control(c) {
+    let el;
+    const parent = c.inBoard ? byId('kokuban') : form;
+    // In the board, places count from its client area, inside its border and padding.
+    const inset = c.inBoard ? 1 : 0;
+    switch (c.kind) {
+      case Label:
+        el = document.createElement('div');
+        el.className = 'label';
+        el.textContent = c.caption;
+        break;
+      case Button:
+        el = document.createElement('button');
+        el.type = 'button';
+        el.textContent = c.caption;
+        el.addEventListener('click', () => call('_tolvane_click', c.index));
+        break;
+      case CheckBox: {
+        el = document.createElement('label');
+        el.className = 'check';
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = c.name;
+        box.checked = c.value !== 0;
+        if (c.aria) box.setAttribute('aria-label', c.aria);
+        if (c.tabIndex > 0) box.tabIndex = c.tabIndex;
+        box.addEventListener('click', () => call('_tolvane_check', c.index, box.checked ? 1 : 0));
+        const text = document.createElement('span');
+        text.textContent = c.caption;
+        el.append(box, text);
+        break;
+      }
+      case ComboBox: {
+        el = document.createElement('input');
+        el.type = 'text';
+        el.setAttribute('list', c.name + 'List');
+        el.autocomplete = 'off';
+        el.className = 'edit';
+        const list = document.createElement('datalist');
+        list.id = c.name + 'List';
+        form.append(list);
+        break;
+      }
+      case TextBox:
+        el = document.createElement('input');
+        el.type = 'text';
+        el.autocomplete = 'off';
+        el.className = 'edit';
+        break;
+      case PictureBox: {
+        el = document.createElement('div');
+        el.className = 'picture';
+        el.setAttribute('role', 'img');
+        const canvas = document.createElement('canvas');
+        canvas.dataset.w = c.width - 4;
+        canvas.dataset.h = c.height - 4;
+        canvas.style.width = canvas.dataset.w + 'px';
+        canvas.style.height = canvas.dataset.h + 'px';
+        el.append(canvas);
+        canvases[c.name] = canvas;
+        if (c.name === 'kokuban') watchBoard(canvas);
+        break;
+      }
+    }
+    if (c.kind === CheckBox) el.id = c.name + 'Box';
+    else el.id = c.name;
+    if (c.aria && c.kind !== CheckBox) el.setAttribute('aria-label', c.aria);
+    if (c.tabIndex > 0 && c.kind !== CheckBox) el.tabIndex = c.tabIndex;
+    const s = el.style;
+    s.left = c.left + inset + 'px';
+    s.top = c.top + inset + 'px';
+    s.width = c.width + 'px';
+    s.height = c.height + 'px';
+    s.fontSize = c.fontPx + 'px';
+    s.fontWeight = c.bold ? 'bold' : 'normal';
+    s.fontFamily = c.designFont ? 'var(--design-font)' : 'var(--default-font)';
+    if (c.kind === Button) s.backgroundColor = rgb(c.back);
+    else if (c.kind === Label || c.kind === CheckBox) {
+      s.color = rgb(c.fore);
+      s.backgroundColor = rgb(c.back);
+    }
+    if (c.kind === Label) s.lineHeight = c.height + 'px';
+    parent.append(el);
+  }
+
   window.addEventListener('resize', refit);
   watchDensity();
 
   return {
-    bind(index, id) { byId(id).addEventListener('click', () => call('_tolvane_click', index)); },
-    deviceRatio() { if (!device) refit(); return device; },
-    fittedRatio() { return fit; },
-    put(box, bytes, x, y, w, h) {
-      if (ended) return;
-      const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
-      canvases[box].getContext('2d').putImageData(new ImageData(data, w, h), x, y);
+    control,
+    speedItem(text) {
+      const o = document.createElement('option');
+      o.value = text;
+      byId('Combo1List').append(o);
     },
+    ready() {
+      ready = true;
+      refit();
+      // The window opens with the focus on the first control of the tab order.
+      const first = [...document.querySelectorAll('[tabindex]')]
+        .filter((e) => e.tabIndex > 0).sort((a, b) => a.tabIndex - b.tabIndex)[0];
+      if (first) first.focus({ preventScroll: true });
+    },
+    deviceRatio() { fit = fittedRatio(); device = fit * window.devicePixelRatio; return device; },
+    fittedRatio() { return fit; },
+    canvasSize(id, w, h) {
+      const c = canvases[id];
+      c.width = w;
+      c.height = h;
+    },
+    put(id, bytes, x, y, w, h) {
+      const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
+      canvases[id].getContext('2d').putImageData(new ImageData(data, w, h), x, y);
+    },
+    describe(id, text) { byId(id).setAttribute('aria-description', text); },
+    setEnabled(id, on) { byId(id).disabled = !on; },
+    focus(id) { byId(id).focus({ preventScroll: true }); },
+    hasFocus(id) { return document.activeElement === byId(id); },
+    setChecked(id, on) { byId(id).checked = on; },
     value(id) { return byId(id).value; },
-    setText(id, text) { byId(id).value = text; },
-    checked(id) { return byId(id).checked; },
-    enable(id, on) { byId(id).disabled = !on; },
+    setValue(id, text) { byId(id).value = text; },
     formSize(w, h) { formW = w; formH = h; refit(); },
-    status(json) { window.tolvaneStatus = JSON.parse(json); },
+    // The run's pause: resolves at the deadline, or soon after wake() once the call that asked
+    // for it has returned, so the sleeping stack is never resumed inside another call.
+    sleep(ms) {
+      return new Promise((resolve) => {
+        const until = performance.now() + ms;
+        let timer = 0;
+        const done = () => { clearTimeout(timer); wakeSleep = null; resolve(); };
+        const tick = () => {
+          const left = until - performance.now();
+          if (left <= 0) done(); else timer = setTimeout(tick, left);
+        };
+        wakeSleep = () => { clearTimeout(timer); timer = setTimeout(done, 0); };
+        timer = setTimeout(tick, ms);
+      });
+    },
+    wake() { if (wakeSleep) wakeSleep(); },
     quit() {
       ended = true;
-      window.close(); // allowed only for a window a script opened; otherwise ignored
+      window.close(); // closes only a tab a script opened; otherwise the notice stays
       const notice = byId('ended').content.cloneNode(true);
       document.body.replaceChildren(notice);
       byId('restart').addEventListener('click', () => location.reload());
     },
+    result: '',
   };
 })();
+
+// Test and figure hooks: a picture's composed pixels hashed as the desktop's golden images are,
+// and the lesson's state.
+window.tolvane = {
+  hash(box) { Module._tolvane_hash(['kokuban', 'hyo', 'gamen'].indexOf(box)); return Tolvane.result; },
+  state() { Module._tolvane_state(); return JSON.parse(Tolvane.result); },
+  fittedRatio: () => Tolvane.fittedRatio(),
+  click: (i) => Module._tolvane_click(i),
+};

@@ -1,0 +1,93 @@
+// The controls' calls into the page, which keeps the elements.
+#include "platform/web/controls.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace {
+
+EM_JS(void, js_set_enabled, (const char* id, int on),
+      { Tolvane.setEnabled(UTF8ToString(id), !!on); });
+EM_JS(void, js_focus, (const char* id), { Tolvane.focus(UTF8ToString(id)); });
+EM_JS(int, js_has_focus, (const char* id), { return Tolvane.hasFocus(UTF8ToString(id)) ? 1 : 0; });
+EM_JS(void, js_set_checked, (const char* id, int on),
+      { Tolvane.setChecked(UTF8ToString(id), !!on); });
+EM_JS(char*, js_value, (const char* id), {
+    const v = Tolvane.value(UTF8ToString(id));
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+EM_JS(void, js_set_value, (const char* id, const char* text),
+      { Tolvane.setValue(UTF8ToString(id), UTF8ToString(text)); });
+EM_ASYNC_JS(void, js_sleep, (double ms), { await Tolvane.sleep(ms); });
+EM_JS(void, js_wake, (), { Tolvane.wake(); });
+
+} // namespace
+
+namespace platform::web {
+
+void Button::setEnabled(bool e) {
+    enabled_ = e;
+    js_set_enabled(id_.c_str(), e);
+}
+
+void Button::setFocus() {
+    js_focus(id_.c_str());
+}
+
+bool Button::hasFocus() const {
+    return js_has_focus(id_.c_str()) != 0;
+}
+
+void Button::click() {
+    if (enabled_ && click_)
+        click_();
+}
+
+void CheckBox::setValue(int v) {
+    value_ = v;
+    js_set_checked(id_.c_str(), v != 0);
+}
+
+void CheckBox::toggled(bool checked) {
+    value_ = checked ? 1 : 0;
+    if (click_)
+        click_();
+}
+
+std::string TextField::text() const {
+    char* p = js_value(id_.c_str());
+    std::string t(p);
+    std::free(p);
+    return t;
+}
+
+void TextField::setText(std::string_view t) {
+    js_set_value(id_.c_str(), std::string(t).c_str());
+}
+
+void Pause::waitMs(std::int64_t ms) {
+    if (ms <= 0 || ended_ || sleeping_)
+        return;
+    if (beforeSleep)
+        beforeSleep();
+    sleeping_ = true;
+    js_sleep(static_cast<double>(ms));
+    sleeping_ = false;
+}
+
+// The page resumes the sleep only once the call in progress has returned to it.
+void Pause::interrupt() {
+    if (sleeping_)
+        js_wake();
+}
+
+void Pause::end() {
+    ended_ = true;
+    interrupt();
+}
+
+} // namespace platform::web

@@ -1,0 +1,73 @@
+// The window's controls as DOM elements of the page, and the run's pause under Asyncify.
+#pragma once
+
+#include "platform/controls.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::web {
+
+class Button : public platform::Button {
+  public:
+    explicit Button(std::string id) : id_(std::move(id)) {}
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool e) override;
+    void setFocus() override;
+    bool hasFocus() const override;
+    void onClick(std::function<void()> handler) override { click_ = std::move(handler); }
+    // The page's click; a disabled button takes none.
+    void click();
+
+  private:
+    std::string id_;
+    bool enabled_ = true;
+    std::function<void()> click_;
+};
+
+class CheckBox : public platform::CheckBox {
+  public:
+    CheckBox(std::string id, int value) : id_(std::move(id)), value_(value) {}
+    int value() const override { return value_; }
+    void setValue(int v) override;
+    void onClick(std::function<void()> handler) override { click_ = std::move(handler); }
+    // The page's toggle, after the box has changed.
+    void toggled(bool checked);
+
+  private:
+    std::string id_;
+    int value_;
+    std::function<void()> click_;
+};
+
+// Read from the element each time: the pupil types into it without telling the program.
+class TextField : public platform::TextField {
+  public:
+    explicit TextField(std::string id) : id_(std::move(id)) {}
+    std::string text() const override;
+    void setText(std::string_view t) override;
+
+  private:
+    std::string id_;
+};
+
+// Sleeps under Asyncify: the stack is unwound, the page serves its events by calling the
+// program, and the sleep resumes at its deadline or when cut short. A sleep must never start
+// while another is in progress (its saved stack would be overwritten), so a nested wait
+// returns at once.
+class Pause : public platform::Pause {
+  public:
+    void waitMs(std::int64_t ms) override;
+    void interrupt() override;
+    void end() override;
+    bool ended() const override { return ended_; }
+    bool sleeping() const { return sleeping_; }
+    // Shows what was drawn before the page gets the hand.
+    std::function<void()> beforeSleep;
+
+  private:
+    bool sleeping_ = false;
+    bool ended_ = false;
+};
+
+} // namespace platform::web

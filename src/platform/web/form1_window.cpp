@@ -1,0 +1,199 @@
+// Form1 built in the page from its design: every control under its name, place, look and order.
+#include "platform/web/form1_window.h"
+
+#include "window/form1_design.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+EM_JS(void, js_control,
+      (int kind, const char* name, int inBoard, int left, int top, int width, int height,
+       const char* caption, int fore, int back, int fontPx, int bold, int designFont, int value,
+       const char* aria, int tabIndex, int index),
+      {
+          Tolvane.control({
+              kind : kind,
+              name : UTF8ToString(name),
+              inBoard : !!inBoard,
+              left : left,
+              top : top,
+              width : width,
+              height : height,
+              caption : UTF8ToString(caption),
+              fore : fore,
+              back : back,
+              fontPx : fontPx,
+              bold : !!bold,
+              designFont : !!designFont,
+              value : value,
+              aria : UTF8ToString(aria),
+              tabIndex : tabIndex,
+              index : index
+          });
+      });
+EM_JS(void, js_speed_item, (const char* text), { Tolvane.speedItem(UTF8ToString(text)); });
+EM_JS(void, js_title, (const char* text), { document.title = UTF8ToString(text); });
+EM_JS(void, js_canvas_size, (const char* id, int w, int h),
+      { Tolvane.canvasSize(UTF8ToString(id), w, h); });
+EM_JS(void, js_put, (const char* id, const uint8_t* rgba, int x, int y, int w, int h),
+      { Tolvane.put(UTF8ToString(id), HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h); });
+EM_JS(void, js_describe, (const char* id, const char* text),
+      { Tolvane.describe(UTF8ToString(id), UTF8ToString(text)); });
+EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
+EM_JS(void, js_quit, (), { Tolvane.quit(); });
+
+constexpr const char* buttonNames[] = {"Command1", "end",    "jidou",   "tomeru",
+                                       "susumu",   "modoru", "Command2"};
+constexpr const char* checkNames[] = {"Check1", "Check2", "Check3", "Check4"};
+
+int tabIndexOf(std::string_view name) {
+    const auto at = std::find(window::tabOrder.begin(), window::tabOrder.end(), name);
+    return at == window::tabOrder.end() ? -1 : static_cast<int>(at - window::tabOrder.begin()) + 1;
+}
+
+int indexIn(std::string_view name, const char* const* names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (name == names[i])
+            return i;
+    return -1;
+}
+
+// Made in the design's order; the page stacks a later element above an earlier one, and
+// Text1 and Check4 come after the blackboard.
+void makeControls() {
+    for (const window::Control& c : window::controls) {
+        const bool design = c.font.points > 0;
+        const int px = raster::pointsToPixels(design ? c.font.points : window::defaultPoints);
+        int index = indexIn(c.name, buttonNames, std::size(buttonNames));
+        if (c.kind == window::Kind::CheckBox)
+            index = indexIn(c.name, checkNames, std::size(checkNames));
+        const std::string name(c.name), caption(c.caption), aria(c.accessibleName);
+        js_control(static_cast<int>(c.kind), name.c_str(),
+                   c.container == window::Container::Kokuban, c.place.left, c.place.top,
+                   c.place.width, c.place.height, caption.c_str(), static_cast<int>(c.fore),
+                   static_cast<int>(c.back), px, c.font.bold, design, c.value, aria.c_str(),
+                   tabIndexOf(c.name), index);
+    }
+    for (std::string_view item : window::speedList)
+        js_speed_item(std::string(item).c_str());
+}
+
+} // namespace
+
+namespace platform::web {
+
+Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
+    : platform::Form1Window(glyphs, ratio),
+      glyphs_(glyphs), buttons_{Button(buttonNames[0]), Button(buttonNames[1]),
+                                Button(buttonNames[2]), Button(buttonNames[3]),
+                                Button(buttonNames[4]), Button(buttonNames[5]),
+                                Button(buttonNames[6])},
+      checks_{CheckBox("Check1", window::control("Check1").value),
+              CheckBox("Check2", window::control("Check2").value),
+              CheckBox("Check3", window::control("Check3").value),
+              CheckBox("Check4", window::control("Check4").value)},
+      combo1_("Combo1"),
+      text1_("Text1"), boxes_{Box{&kokuban, "kokuban", {}, {}, {}}, Box{&hyo, "hyo", {}, {}, {}},
+                              Box{&gamen, "gamen", {}, {}, {}}},
+      clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
+    js_title(window::caption);
+    makeControls();
+    combo1_.setText(window::control("Combo1").caption);
+    text1_.setText(window::control("Text1").caption);
+    js_form_size(clientWidth_, clientHeight_);
+    for (Box& b : boxes_) {
+        sizeCanvas(b);
+        b.picture->changed = [&b](const raster::Rect& area) { b.damage = b.damage | area; };
+        b.picture->refreshNow = [this, &b] { present(b); };
+    }
+    pause_.beforeSleep = [this] { present(); };
+}
+
+raster::Picture& Form1Window::picture(int box) {
+    return *boxes_[static_cast<std::size_t>(std::clamp(box, 0, 2))].picture;
+}
+
+void Form1Window::sizeCanvas(Box& b) {
+    const raster::Image& img = b.picture->surface().image();
+    js_canvas_size(b.id.c_str(), img.width, img.height);
+    b.damage = {0, 0, b.picture->width(), b.picture->height()};
+    b.composed = raster::Image();
+}
+
+void Form1Window::present() {
+    for (Box& b : boxes_)
+        present(b);
+}
+
+// The composed pixels of the changed area, 0xFFRRGGBB turned into the canvas's RGBA bytes.
+void Form1Window::present(Box& b) {
+    if (ended_)
+        return;
+    const raster::Picture& p = *b.picture;
+    const raster::Rect area = b.damage & raster::Rect{0, 0, p.width(), p.height()};
+    b.damage = {};
+    if (!area.isEmpty()) {
+        const raster::Image& img = p.surface().image();
+        if (b.composed.width != img.width || b.composed.height != img.height ||
+            b.composed.ratio != img.ratio)
+            b.composed = raster::Image(img.width, img.height, img.ratio);
+        p.compose(area, b.composed);
+        const raster::Rect d = p.toDeviceArea(area);
+        if (!d.isEmpty()) {
+            b.rgba.resize(static_cast<std::size_t>(d.w) * d.h * 4);
+            std::uint8_t* out = b.rgba.data();
+            for (int y = d.y; y < d.y + d.h; ++y) {
+                const raster::Pixel* row = b.composed.row(y) + d.x;
+                for (int x = 0; x < d.w; ++x) {
+                    const raster::Pixel px = row[x];
+                    *out++ = static_cast<std::uint8_t>(px >> 16);
+                    *out++ = static_cast<std::uint8_t>(px >> 8);
+                    *out++ = static_cast<std::uint8_t>(px);
+                    *out++ = 0xFF;
+                }
+            }
+            js_put(b.id.c_str(), b.rgba.data(), d.x, d.y, d.w, d.h);
+        }
+    }
+    const raster::Surface& s = p.surface();
+    if (s.recordedTextVersion() != b.textVersion) {
+        b.textVersion = s.recordedTextVersion();
+        js_describe(b.id.c_str(), s.recordedText().c_str());
+    }
+}
+
+// As on the desktop when the window moves to another screen: the images keep their picture
+// at the new ratio and are drawn afresh, crisp, from their next step; the overlay is crisp at once.
+void Form1Window::setDeviceRatio(double wanted) {
+    const double r = glyphs_.ratioFor(wanted);
+    if (r == ratio())
+        return;
+    for (Box& b : boxes_) {
+        b.picture->surface().rescale(r);
+        sizeCanvas(b);
+    }
+    present();
+}
+
+void Form1Window::setClientWidth(int pixels) {
+    clientWidth_ = pixels;
+    js_form_size(clientWidth_, clientHeight_);
+}
+
+void Form1Window::setClientHeight(int pixels) {
+    clientHeight_ = pixels;
+    js_form_size(clientWidth_, clientHeight_);
+}
+
+void Form1Window::quit() {
+    if (ended_)
+        return;
+    ended_ = true;
+    js_quit();
+}
+
+} // namespace platform::web

@@ -1,0 +1,160 @@
+// The lesson in the browser: the window built in the page, and the exports the page calls.
+//
+// The page calls the exports directly (never through ccall, which during a pause would take the
+// pause for its own). Each export runs its handler to the end, then shows what it drew.
+#include "commands/form1.h"
+#include "platform/web/form1_window.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+EM_JS(double, js_device_ratio, (), { return Tolvane.deviceRatio(); });
+EM_JS(void, js_ready, (), { Tolvane.ready(); });
+EM_JS(void, js_result, (const char* text), { Tolvane.result = UTF8ToString(text); });
+
+struct Lesson {
+    platform::web::BakedGlyphSource glyphs;
+    platform::web::Form1Window* window = nullptr;
+    std::unique_ptr<commands::Form1> form;
+};
+Lesson* lesson = nullptr;
+
+bool serving() {
+    return lesson && lesson->form && !lesson->window->ended();
+}
+
+// Whatever the handler drew is shown once it has returned to the page.
+template <class F> void serve(F&& handler) {
+    if (!serving())
+        return;
+    handler();
+    if (serving())
+        lesson->window->present();
+}
+
+// FNV-1a over the size and the colour of every device pixel, row by row, as the desktop's
+// golden images are hashed.
+std::uint64_t hashOf(const raster::Image& img) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001B3ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(img.width));
+    mix(static_cast<std::uint32_t>(img.height));
+    for (raster::Pixel p : img.pixels)
+        mix(p & 0xFFFFFF);
+    return h;
+}
+
+std::string boolText(bool b) {
+    return b ? "true" : "false";
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tolvane_click(int button) {
+    if (button < 0 || button >= platform::web::Form1Window::ButtonCount)
+        return;
+    serve([&] { lesson->window->button(button).click(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void tolvane_check(int box, int checked) {
+    if (box < 0 || box > 3)
+        return;
+    serve([&] { lesson->window->check(box).toggled(checked != 0); });
+}
+
+// kind: 0 down, 1 move, 2 up; x, y in the blackboard's pixels.
+EMSCRIPTEN_KEEPALIVE void tolvane_pointer(int kind, double x, double y) {
+    serve([&] {
+        platform::Form1Window& w = *lesson->window;
+        const auto& handler = kind == 0   ? w.onKokubanMouseDown
+                              : kind == 1 ? w.onKokubanMouseMove
+                                          : w.onKokubanMouseUp;
+        if (handler)
+            handler(x, y);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void tolvane_ratio(double wanted) {
+    serve([&] { lesson->window->setDeviceRatio(wanted); });
+}
+
+// Test hooks: a picture's composed pixels hashed, and the lesson's state, into Tolvane.result.
+EMSCRIPTEN_KEEPALIVE void tolvane_hash(int box) {
+    if (!lesson || !lesson->form)
+        return;
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llx",
+                  static_cast<unsigned long long>(hashOf(lesson->window->picture(box).composed())));
+    js_result(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void tolvane_state() {
+    if (!lesson || !lesson->form)
+        return;
+    commands::Form1& f = *lesson->form;
+    platform::web::Form1Window& w = *lesson->window;
+    const model::LessonState& s = f.state();
+    std::string j = "{";
+    auto field = [&j](const char* k, const std::string& v) {
+        if (j.size() > 1)
+            j += ',';
+        j += '"';
+        j += k;
+        j += "\":";
+        j += v;
+    };
+    field("px", std::to_string(s.px));
+    field("cells", "[" + std::to_string(static_cast<int>(s.cells[0])) + "," +
+                       std::to_string(static_cast<int>(s.cells[1])) + "," +
+                       std::to_string(static_cast<int>(s.cells[2])) + "]");
+    field("dragKind", std::to_string(static_cast<int>(s.dragKind)));
+    field("stopRequested", std::to_string(s.stopRequested));
+    field("running", boolText(f.running()));
+    field("sleeping", boolText(w.webPause().sleeping()));
+    field("ended", boolText(w.ended()));
+    std::string enabled = "{";
+    const char* names[] = {"Command1", "end", "jidou", "tomeru", "susumu", "modoru", "Command2"};
+    for (int i = 0; i < platform::web::Form1Window::ButtonCount; ++i)
+        enabled +=
+            std::string(i ? "," : "") + "\"" + names[i] + "\":" + boolText(w.button(i).enabled());
+    field("enabled", enabled + "}");
+    field("checks", "[" + std::to_string(w.check(0).value()) + "," +
+                        std::to_string(w.check(1).value()) + "," +
+                        std::to_string(w.check(2).value()) + "," +
+                        std::to_string(w.check(3).value()) + "]");
+    field("dotLeft", std::to_string(w.kokubanItems.shape1.left()));
+    field("dotTop", std::to_string(w.kokubanItems.shape1.top()));
+    field("markerX2", std::to_string(w.kokubanItems.line5[4].x2()));
+    field("ratio", std::to_string(w.ratio()));
+    field("widthTwips", std::to_string(w.widthTwips()));
+    field("heightTwips", std::to_string(w.heightTwips()));
+    field("glyphMisses", std::to_string(lesson->glyphs.misses()));
+    j += '}';
+    js_result(j.c_str());
+}
+
+} // extern "C"
+
+int main() {
+    lesson = new Lesson; // lives as long as the page
+    const double ratio = lesson->glyphs.ratioFor(js_device_ratio());
+    auto window = std::make_unique<platform::web::Form1Window>(lesson->glyphs, ratio);
+    lesson->window = window.get();
+    lesson->form = std::make_unique<commands::Form1>(std::move(window));
+    lesson->window->present();
+    js_ready();
+    return 0;
+}
