@@ -438,6 +438,15 @@ class BorderFill {
     Rect changed_;
 };
 
+// A Cls fills the whole image, which is the step's yardstick: on x86-64 the widest stores the
+// processor has, chosen when the program starts.
+#if defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fillPixels(Pixel* from, Pixel* to, Pixel color) {
+    std::fill(from, to, color);
+}
+
 double saneRatio(double dpr) {
     return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
 }
@@ -508,8 +517,13 @@ void Surface::cls() {
     columns_.clear();
     columnsBounds_ = Rect{};
     const Rect area = changedSinceCls_ & image_.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill(image_.row(y) + area.left(), image_.row(y) + area.right() + 1, opaque | back_);
+    if (area == image_.rect())
+        fillPixels(image_.pixels.data(), image_.pixels.data() + image_.pixels.size(),
+                   opaque | back_);
+    else
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            fillPixels(image_.row(y) + area.left(), image_.row(y) + area.right() + 1,
+                       opaque | back_);
     for (auto& [name, st] : stamps_)
         st.overdrawn = image_.rect();
     if (recording_)
