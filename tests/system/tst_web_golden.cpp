@@ -1,0 +1,190 @@
+// The golden pictures shared with the browser's tests: sequences of real events on the desktop.
+#include "platform/qt/fonts.h"
+#include "support/lesson.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace {
+
+std::uint64_t hashOf(const raster::Image& img) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001B3ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(img.width));
+    mix(static_cast<std::uint32_t>(img.height));
+    for (raster::Pixel p : img.pixels)
+        mix(p & 0xFFFFFF);
+    return h;
+}
+
+QString hex(std::uint64_t v) {
+    return QStringLiteral("0x%1").arg(v, 16, 16, QLatin1Char('0'));
+}
+
+struct Sequence {
+    QString name;
+    QList<QStringList> events;
+    QList<QPair<QString, QString>> expected; // picture, hash
+};
+
+QList<Sequence> readSequences() {
+    QFile f(QStringLiteral(TOLVANE_GOLDEN_PICTURES));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", TOLVANE_GOLDEN_PICTURES);
+    QList<Sequence> out;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList w = line.split(' ', Qt::SkipEmptyParts);
+        if (w[0] == "sequence")
+            out.append({w.value(1), {}, {}});
+        else if (w[0] == "expect" && !out.isEmpty())
+            out.last().expected.append({w.value(1), w.value(2)});
+        else if (!out.isEmpty())
+            out.last().events.append(w);
+    }
+    return out;
+}
+
+class Driver {
+  public:
+    explicit Driver(DesktopLesson& form) : form_(form), w_(form.window()) {}
+
+    QWidget* widget(const QString& name) {
+        auto* found = w_.findChild<QWidget*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void click(const QString& name) {
+        QWidget* c = widget(name);
+        // A check box takes the click on its box, at its left.
+        const QPoint at =
+            qobject_cast<QCheckBox*>(c) ? QPoint(7, c->height() / 2) : c->rect().center();
+        QTest::mouseClick(c, Qt::LeftButton, {}, at);
+    }
+
+    void mouse(QEvent::Type type, double x, double y) {
+        QWidget* board = widget("kokuban");
+        const QPointF local(x + 2, y + 2);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent e(type, local, board->mapToGlobal(local), Qt::LeftButton, held, {});
+        QApplication::sendEvent(board, &e);
+    }
+
+    void drag(double x0, double y0, double x1, double y1) {
+        mouse(QEvent::MouseButtonPress, x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            mouse(QEvent::MouseMove, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        mouse(QEvent::MouseButtonRelease, x1, y1);
+    }
+
+    void type(const QString& name, const QString& text) {
+        auto* edit = widget(name)->findChild<QLineEdit*>();
+        if (!edit)
+            edit = qobject_cast<QLineEdit*>(widget(name));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+
+    // ストップ pressed in the run's pause once P stands at px.
+    void runStop(int px) {
+        QTimer watch;
+        bool stopped = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!stopped && form_.running() && form_.state().px == px) {
+                stopped = true;
+                click("tomeru");
+            }
+        });
+        watch.start(1);
+        click("jidou");
+        QVERIFY(stopped);
+    }
+
+    void play(const QStringList& e) {
+        if (e[0] == "click")
+            for (int i = 0, n = e.value(2, "1").toInt(); i < n; ++i)
+                click(e[1]);
+        else if (e[0] == "drag")
+            drag(e[1].toDouble(), e[2].toDouble(), e[3].toDouble(), e[4].toDouble());
+        else if (e[0] == "type")
+            type(e[1], e.mid(2).join(' '));
+        else if (e[0] == "run")
+            click("jidou");
+        else if (e[0] == "run-stop")
+            runStop(e[1].toInt());
+        else
+            QFAIL(qPrintable("unknown event " + e.join(' ')));
+    }
+
+    raster::Picture& picture(const QString& name) {
+        return name == "kokuban" ? w_.kokuban : name == "hyo" ? w_.hyo : w_.gamen;
+    }
+
+  private:
+    DesktopLesson& form_;
+    platform::qt::Form1Window& w_;
+};
+
+} // namespace
+
+class TestWebGolden : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { platform::qt::installFontSubstitutes(); }
+
+    void sequence_data() {
+        QTest::addColumn<int>("index");
+        const QList<Sequence> all = readSequences();
+        QVERIFY(!all.isEmpty());
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+    void sequence() {
+        QFETCH(int, index);
+        const Sequence s = readSequences()[index];
+        DesktopLesson form;
+        form.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+        Driver d(form);
+        for (const QStringList& e : s.events) {
+            d.play(e);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(form.window().kokuban.devicePixelRatio(), 1.0);
+        // TOLVANE_GOLDEN_PRINT=1 prints the hashes as they are, to write them into the file.
+        const bool print = qEnvironmentVariableIsSet("TOLVANE_GOLDEN_PRINT");
+        for (const auto& [picture, hash] : s.expected) {
+            const QString actual = hex(hashOf(d.picture(picture).composed()));
+            if (print)
+                qInfo("%s: expect %s %s", qPrintable(s.name), qPrintable(picture),
+                      qPrintable(actual));
+            else
+                QCOMPARE(picture + " " + actual, picture + " " + hash);
+        }
+    }
+};
+
+QTEST_MAIN(TestWebGolden)
+#include "tst_web_golden.moc"
