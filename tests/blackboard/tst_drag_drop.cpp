@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
+#include "support/window_test.h"
 
 #include <QTest>
 
@@ -47,11 +48,9 @@ QString digitsOf(const std::array<PieceKind, 3>& cells) {
 
 } // namespace
 
-class TestDragDrop : public QObject {
+class TestDragDrop : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<platform::qt::Form1Window> w;
-    model::LessonState s;
     int saishoNiCalls = 0;
 
     raster::Surface& board() { return w->kokuban.surface(); }
@@ -73,15 +72,14 @@ class TestDragDrop : public QObject {
   private slots:
     void initTestCase() { platform::qt::installFontSubstitutes(); }
     void init() {
-        w = std::make_unique<platform::qt::Form1Window>();
-        s = model::LessonState{};
+        freshWindow();
         saishoNiCalls = 0;
         board().setDrawWidth(2);
         board().setForeColor(white);
         board().cls();
         blackboard::homeTrayOutlines(w->kokubanItems);
     }
-    void cleanup() { w.reset(); }
+    void cleanup() { closeWindow(); }
 
     void discFromTheTrayIntoCell1() {
         press({250, 50});

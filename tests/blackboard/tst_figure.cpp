@@ -4,6 +4,7 @@
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
 #include "support/pixels.h"
+#include "support/window_test.h"
 
 #include <QTest>
 
@@ -124,11 +125,8 @@ const char* kindName(PieceKind k) {
 
 } // namespace
 
-class TestFigure : public QObject {
+class TestFigure : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<platform::qt::Form1Window> w;
-    model::LessonState s;
 
     raster::Surface& board() { return w->kokuban.surface(); }
     void draw(const Cells& cells, int left) {
@@ -139,14 +137,13 @@ class TestFigure : public QObject {
   private slots:
     void initTestCase() { platform::qt::installFontSubstitutes(); }
     void init() {
-        w = std::make_unique<platform::qt::Form1Window>();
-        s = model::LessonState{};
+        freshWindow();
         board().setDrawWidth(2);
         board().setForeColor(lightYellow);
         // As the graph panel leaves it: the figure must set a solid fill itself.
         board().setFillStyle(raster::FillStyle::Transparent);
     }
-    void cleanup() { w.reset(); }
+    void cleanup() { closeWindow(); }
 
     void twoToneFill_data() {
         QTest::addColumn<int>("kind");

@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
+#include "support/window_test.h"
 
 #include <QTest>
 
@@ -51,11 +52,8 @@ bool inColumn(const QImage& img, int x, int y0, int y1, raster::Rgb c) {
 
 } // namespace
 
-class TestFrameTray : public QObject {
+class TestFrameTray : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<platform::qt::Form1Window> w;
-    model::LessonState s;
 
     std::span<raster::OverlayLine> outline(int kind) {
         return w->kokubanItems.trayOutline(model::PieceKind(kind));
@@ -71,12 +69,11 @@ class TestFrameTray : public QObject {
   private slots:
     void initTestCase() { platform::qt::installFontSubstitutes(); }
     void init() {
-        w = std::make_unique<platform::qt::Form1Window>();
-        s = model::LessonState{};
+        freshWindow();
         blackboard::placeFrameAndMarkers(s, w->kokubanItems);
         blackboard::homeTrayOutlines(w->kokubanItems);
     }
-    void cleanup() { w.reset(); }
+    void cleanup() { closeWindow(); }
 
     void initialLabels_data() {
         QTest::addColumn<int>("index");

@@ -7,6 +7,7 @@
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
 #include "support/pixels.h"
+#include "support/window_test.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -33,25 +34,14 @@ QRect textBox(const QString& text, int left, int top) {
 
 } // namespace
 
-class TestGraphPanel : public QObject {
+class TestGraphPanel : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<platform::qt::Form1Window> w;
-    model::LessonState s;
 
     raster::Surface& gamen() { return w->gamen.surface(); }
 
-    void fill(const Cells& cells) {
-        s.cells = cells;
-        model::buildAreaTable(s);
-    }
-    // P after k steps, with the readout the step commands write.
-    void moveTo(int k) {
-        s.px = model::gateX - model::stepPx * k;
-        w->text1().setText(model::readoutText(s.px));
-    }
+    // P after k steps.
     void plot(int k, bool erase) {
-        moveTo(k);
+        moveTo(model::gateX - model::stepPx * k);
         panels::plotGraphStep(s, gamen(), w->kokuban.surface(), w->text1().text(), erase);
     }
     void stepsTo(int k) {
@@ -62,12 +52,10 @@ class TestGraphPanel : public QObject {
   private slots:
     void initTestCase() { platform::qt::installFontSubstitutes(); }
     void init() {
-        w = std::make_unique<platform::qt::Form1Window>();
-        s = model::LessonState{};
-        model::fillDiscTable(s);
+        freshWindow();
         panels::drawGraphFrame(gamen(), false);
     }
-    void cleanup() { w.reset(); }
+    void cleanup() { closeWindow(); }
 
     void frameLines_data() {
         QTest::addColumn<QPoint>("at");

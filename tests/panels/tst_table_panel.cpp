@@ -6,6 +6,7 @@
 #include "platform/qt/form1_window.h"
 #include "support/glyphs.h"
 #include "support/images.h"
+#include "support/window_test.h"
 #include "window/form1_design.h"
 
 #include <QFontMetrics>
@@ -48,36 +49,21 @@ int countOutside(const raster::Surface& s, const QRegion& boxes, raster::Rgb c) 
 
 } // namespace
 
-class TestTablePanel : public QObject {
+class TestTablePanel : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<platform::qt::Form1Window> w;
-    model::LessonState s;
 
     raster::Surface& hyo() { return w->hyo.surface(); }
 
-    void fill(const Cells& cells) {
-        s.cells = cells;
-        model::buildAreaTable(s);
-    }
-    // P at the whole or half x, with the readout the step commands write.
-    void moveTo(double x) {
-        s.px = model::gateX - static_cast<int>(x * model::pxPerCm);
-        w->text1().setText(model::readoutText(s.px));
-    }
+    // P at the whole or half x.
     void column(double x, bool erase) {
-        moveTo(x);
+        moveTo(model::gateX - static_cast<int>(x * model::pxPerCm));
         panels::printTableColumn(s, hyo(), w->text1().text(), erase);
     }
 
   private slots:
     void initTestCase() { platform::qt::installFontSubstitutes(); }
-    void init() {
-        w = std::make_unique<platform::qt::Form1Window>();
-        s = model::LessonState{};
-        model::fillDiscTable(s);
-    }
-    void cleanup() { w.reset(); }
+    void init() { freshWindow(); }
+    void cleanup() { closeWindow(); }
 
     void printsColumnAtItsPlaceAndSize_data() {
         QTest::addColumn<Cells>("cells");
