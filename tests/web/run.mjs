@@ -1,340 +1,317 @@
-// Tests the lesson's single HTML file in a headless Chromium with the network off.
-import { accessSync, constants, existsSync, readFileSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const pagePath = resolve(process.env.TOLVANE_WEB_PAGE ?? join(here, '../../build-web/tolvane-kansu.html'));
-const pageUrl = pathToFileURL(pagePath).href;
-
-function findChromium() {
-  if (process.env.TOLVANE_CHROMIUM) return process.env.TOLVANE_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']) {
-      const file = join(dir, name);
-      try { accessSync(file, constants.X_OK); return file; } catch { /* next */ }
-    }
-  throw new Error('no Chromium found: put it on PATH or name it in TOLVANE_CHROMIUM');
-}
-
-// The board's logical size; a point on it that stays green whatever the prototype draws.
-const board = { w: 601, h: 401 };
-const greenPoint = { x: 5, y: 300 };
+// Tests the lesson's single HTML file in a headless Chromium, offline, with real input events.
+import { readFileSync } from 'node:fs';
+import {
+  board, boardPoint, drag, foreign, goldenSequences, hash, launch, openPage, pagePath, play,
+  press, shownHash, state, waitState,
+} from './common.mjs';
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 function check(cond, what) { if (!cond) throw new Error(what); }
 function equal(actual, expected, what) {
-  if (actual !== expected) throw new Error(`${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
 }
-
+const noErrors = (errors) => equal(errors, [], 'page errors');
 let browser;
-const foreign = []; // requests for anything but the page itself
 
-async function openPage({ viewport = { width: 1280, height: 1024 }, scale = 1, touch = false,
-  stubClose = false } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: touch });
-  await context.setOffline(true);
-  await context.route('**', (route) =>
-    route.request().url().startsWith('file:') ? route.continue() : route.abort());
-  context.on('request', (r) => {
-    const url = r.url();
-    if (!url.startsWith('file:') && !url.startsWith('data:')) foreign.push(url);
-  });
-  await context.addInitScript(({ greenPoint, board, stubClose }) => {
-    // First frame: the first animation frame at which the board's canvas shows its green.
-    const probe = () => {
-      const c = document.getElementById('kokuban');
-      if (c && c.width) {
-        const p = c.getContext('2d').getImageData(Math.floor(greenPoint.x * c.width / board.w),
-          Math.floor(greenPoint.y * c.height / board.h), 1, 1).data;
-        if (p[0] === 0 && p[1] === 128 && p[2] === 0 && p[3] === 255) {
-          window.firstGreenMs = performance.now();
-          return;
-        }
-      }
-      requestAnimationFrame(probe);
-    };
-    requestAnimationFrame(probe);
-    if (stubClose) window.close = () => { window.closeTried = true; };
-  }, { greenPoint, board, stubClose });
-  const errors = [];
-  const page = await context.newPage();
-  page.on('pageerror', (e) => errors.push(e.message));
-  // The first-frame probe's own readbacks draw a hint from Chromium; anything else counts.
-  page.on('console', (m) => {
-    if ((m.type() === 'error' || m.type() === 'warning') && !m.text().startsWith('Canvas2D:'))
-      errors.push(m.text());
-  });
-  await page.goto(pageUrl);
-  await page.waitForFunction(() => window.tolvaneStatus && window.firstGreenMs);
-  return { context, page, errors };
-}
-
-const status = (page) => page.evaluate(() => window.tolvaneStatus);
-const waitStatus = (page, fn, arg) =>
-  page.waitForFunction(([src, a]) => new Function('s', 'a', `return (${src})(s, a)`)(window.tolvaneStatus, a),
-    [fn.toString(), arg]);
-
-// The colour of the board's canvas at a logical point.
-const boardPixel = (page, x, y) => page.evaluate(([x, y, board]) => {
-  const c = document.getElementById('kokuban');
-  return [...c.getContext('2d').getImageData(Math.floor(x * c.width / board.w),
-    Math.floor(y * c.height / board.h), 1, 1).data];
-}, [x, y, board]);
-
-// A logical board point in the page's CSS pixels, for real input.
-async function boardPoint(page, x, y) {
-  const r = await page.locator('#kokuban').boundingBox();
-  return { x: r.x + x * r.width / board.w, y: r.y + y * r.height / board.h };
-}
-
-test('the page is one file with its title, icon and font', async () => {
+test('the page is one file with its title, icon, font and licence', async () => {
   const html = readFileSync(pagePath, 'utf8');
-  const { context, page, errors } = await openPage();
+  const { context, page, errors } = await openPage(browser);
   equal(await page.evaluate(() => document.querySelector('title').textContent),
     '３.１次関数  (by Tolvane)', 'title');
   const outside = await page.evaluate(() => [...document.querySelectorAll('[src],[href]')]
     .map((e) => e.getAttribute('src') ?? e.getAttribute('href'))
     .filter((u) => !u.startsWith('data:') && !u.startsWith('#')));
-  equal(outside.length, 0, 'references outside the file');
+  equal(outside, [], 'references outside the file');
   check(/rel="icon"[^>]*href="data:image\/png;base64,/.test(html), 'favicon inline');
   check(/@font-face[^}]*url\("data:font\/woff2?;base64,/.test(html), 'font inline');
-  check(html.includes('IPA'), 'font licence notice');
+  check(html.includes('IPA Font License'), 'font licence notice');
   check(await page.evaluate(async () => {
     await document.fonts.ready;
-    return document.fonts.check('12pt "Tolvane Monapo"', '出す戻す授業を終了しました。');
+    return document.fonts.check('16px "Tolvane Monapo"', '出す戻す最初に授業を終了しました。');
   }), 'font Tolvane Monapo loaded');
-  equal(JSON.stringify(await boardPixel(page, greenPoint.x, greenPoint.y)), '[0,128,0,255]', 'green board');
-  equal(JSON.stringify(await boardPixel(page, 50, 50)), '[0,64,0,255]', 'dark-green tray band');
-  equal(errors.length, 0, `page errors ${errors.join('; ')}`);
+  noErrors(errors);
   await context.close();
 });
 
-test('a click on 出す runs its C++ handler', async () => {
-  const { context, page } = await openPage();
-  await page.click('#susumu');
-  const s = await status(page);
-  equal(s.steps, 1, 'steps');
-  equal(s.readout, ' .5', 'readout from the model');
-  equal(await page.inputValue('#Text1'), ' .5', 'Text1');
-  await context.close();
-});
-
-test('ストップ during a pause of 自動 is served and ends the run', async () => {
-  const { context, page, errors } = await openPage();
-  equal(await page.inputValue('#Combo1'), '20', 'speed');
-  check(await page.isDisabled('#tomeru'), 'ストップ disabled while idle');
-  await page.click('#jidou');
-  await waitStatus(page, (s) => s.steps >= 3 && s.pausing);
-  check(await page.isDisabled('#jidou') && await page.isDisabled('#susumu'), 'disabled during the run');
-  await page.click('#tomeru');
-  await waitStatus(page, (s) => !s.running);
-  const s = await status(page);
-  equal(s.stopsDuringPause, 1, 'stop served inside the pause');
-  equal(s.steps, s.stepsAtStop, 'no step after the stop');
-  check(s.steps < 30, 'stopped before the end');
-  equal(s.lastPause, 100, 'pause of speed 20');
-  equal(s.stopRequested, 0, 'flag cleared');
-  check(!(await page.isDisabled('#jidou')) && !(await page.isDisabled('#susumu')), 'buttons back');
-  check(await page.isDisabled('#tomeru'), 'ストップ disabled again');
-  equal(errors.length, 0, `page errors ${errors.join('; ')}`);
-  await context.close();
-});
-
-test('a run goes on to the end when 自動 is pressed again inside its pause', async () => {
-  const { context, page, errors } = await openPage();
-  await page.fill('#Combo1', '5'); // typed into the editable box: 25 ms pauses
-  await page.click('#jidou');
-  await waitStatus(page, (s) => s.steps >= 2);
-  // Both in one task, so both land inside the same pause.
-  await page.waitForFunction(() => {
-    if (!window.tolvaneStatus.pausing) return false;
-    document.getElementById('tomeru').click();
-    document.getElementById('jidou').click();
-    return true;
-  }, null, { polling: 1 });
-  await waitStatus(page, (s) => !s.running);
-  const s = await status(page);
-  equal(s.steps, 30, 'the first run went on to the end');
-  equal(s.lastPause, 25, 'pause of speed 5');
-  check(s.clicksInPause >= 2, 'both clicks served inside the pause');
-  equal(s.refusedPauses, 0, 'no pause inside a pause');
-  check(await page.isDisabled('#tomeru'), 'ストップ disabled');
-  equal(errors.length, 0, `page errors ${errors.join('; ')}`);
-  await context.close();
-});
-
-test('a handler that would pause inside a pause does not sleep, and the program lives on', async () => {
-  const { context, page, errors } = await openPage();
-  await page.click('#jidou');
-  await waitStatus(page, (s) => s.steps >= 1 && s.pausing);
-  // Past the disabled button, straight to the export, as a page event would call it.
-  await page.evaluate(() => Module._tolvane_click(0));
-  await waitStatus(page, (s) => !s.running && s.steps === 30);
-  check((await status(page)).refusedPauses > 0, 'the inner pauses were refused');
-  await page.click('#susumu'); // still answering
-  equal((await status(page)).steps, 30, 'steps stay at the end');
-  equal(errors.length, 0, `page errors ${errors.join('; ')}`);
-  await context.close();
-});
-
-test('a mouse drag on the board reaches the C++ handlers in CSS pixels', async () => {
-  const { context, page } = await openPage();
-  const from = await boardPoint(page, 100, 200), to = await boardPoint(page, 300, 250);
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(to.x, to.y, { steps: 10 });
-  await page.mouse.up();
-  const s = await status(page);
-  equal(s.downs, 1, 'down');
-  equal(s.ups, 1, 'up');
-  check(s.mouseMoves >= 5, `moves while pressed: ${s.mouseMoves}`);
-  check(Math.abs(s.lastX - 300) < 1 && Math.abs(s.lastY - 250) < 1, `last point ${s.lastX}, ${s.lastY}`);
-  equal(JSON.stringify(await boardPixel(page, 300, 250)), '[255,0,0,255]', 'drawn where released');
-  await context.close();
-});
-
-test('a drag outside the board while captured still reaches the board', async () => {
-  const { context, page } = await openPage();
-  const from = await boardPoint(page, 100, 200);
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(from.x, from.y + 500, { steps: 5 }); // far below the board
-  await page.mouse.up();
-  const s = await status(page);
-  equal(s.ups, 1, 'up delivered through the capture');
-  check(s.lastY > board.h, `last y beyond the board: ${s.lastY}`);
-  await context.close();
-});
-
-async function touchDrag(page, points) {
-  const cdp = await page.context().newCDPSession(page);
-  const at = (p) => [{ x: p.x, y: p.y, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  for (const p of points.slice(1))
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-}
-
-test('a touch drag on the board reaches the C++ handlers and neither scrolls nor zooms', async () => {
-  // Smaller than the form, so that the page could scroll.
-  const { context, page } = await openPage({ viewport: { width: 420, height: 360 }, touch: true });
-  const before = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
-  const points = [];
-  for (let i = 0; i <= 10; ++i) points.push(await boardPoint(page, 300 - 20 * i, 250 - 15 * i));
-  await touchDrag(page, points);
-  await waitStatus(page, (s) => s.ups >= 1);
-  const s = await status(page);
-  equal(s.touchDowns, 1, 'touch down');
-  check(s.touchMoves >= 5, `touch moves: ${s.touchMoves}`);
-  check(Math.abs(s.lastX - 100) < 1 && Math.abs(s.lastY - 100) < 1, `last point ${s.lastX}, ${s.lastY}`);
-  equal(JSON.stringify(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale])),
-    JSON.stringify(before), 'scroll and zoom unchanged');
-  await context.close();
-});
-
-test('the form is scaled by the largest ratio that fits, canvases at device pixels', async () => {
-  const cases = [
-    [640, 560, 1, 1], [1280, 1024, 1, 1.5], [1920, 1080, 1, 1.5], [2560, 1440, 1, 2.5],
-    [3840, 2160, 1, 3], [600, 500, 1, 1], [1280, 1024, 2, 1.5], [1920, 1080, 1.25, 1.5],
-  ];
-  for (const [width, height, scale, fit] of cases) {
-    const { context, page } = await openPage({ viewport: { width, height }, scale });
-    const got = await page.evaluate(() => Tolvane.fittedRatio());
-    equal(got, fit, `fit at ${width}×${height}, ${scale}`);
-    const device = fit * scale;
-    const s = await status(page);
-    equal(s.ratio, device, 'ratio given to C++');
-    const size = await page.evaluate(() => {
-      const c = document.getElementById('kokuban');
-      return [c.width, c.height];
+// The golden pictures of the desktop, from the composed pixels and from what the canvases show.
+for (const how of ['mouse', 'touch', 'pen'])
+  for (const seq of goldenSequences()) {
+    if (how !== 'mouse' && !seq.events.some((e) => e[0] === 'drag')) continue;
+    if (how === 'pen' && seq.name !== 'worked-example') continue;
+    test(`golden pictures: ${seq.name}, by ${how}`, async () => {
+      const { context, page, errors } = await openPage(browser, { touch: how === 'touch' });
+      for (const e of seq.events) await play(page, how, e);
+      const s = await state(page);
+      equal(s.ratio, 1, 'ratio');
+      for (const [box, expected] of Object.entries(seq.expected)) {
+        equal(await hash(page, box), expected, `${box} composed`);
+        equal(await shownHash(page, box), expected, `${box} shown`);
+      }
+      if (seq.name === 'worked-example') {
+        equal(s.cells, [2, 4, 1], 'cells: triangle, square, quarter disc');
+        equal(s.px, 40, 'P at the end');
+      }
+      equal(s.glyphMisses, 0, 'texts without baked glyphs');
+      noErrors(errors);
+      await context.close();
     });
-    equal(JSON.stringify(size), JSON.stringify([Math.round(601 * device), Math.round(401 * device)]),
-      `canvas size at ${width}×${height}, ${scale}`);
-    equal(JSON.stringify([s.deviceW, s.deviceH]), JSON.stringify(size), 'C++ buffer matches');
-    const box = await page.locator('#kokuban').boundingBox();
-    check(Math.abs(box.width - 601 * fit) < 0.5, `board ${box.width} CSS px wide`);
-    await context.close();
   }
-});
 
-test('the ratio follows the window and the form growing', async () => {
-  const { context, page } = await openPage({ viewport: { width: 1280, height: 1024 } });
-  equal(await page.evaluate(() => Tolvane.fittedRatio()), 1.5, 'start');
-  await page.setViewportSize({ width: 1600, height: 1200 });
-  await page.waitForFunction(() => window.tolvaneStatus.ratio === 2);
-  equal(JSON.stringify(await boardPixel(page, greenPoint.x, greenPoint.y)), '[0,128,0,255]', 'redrawn');
-  await page.click('#Check2'); // grows to 1030 wide: 1030 × 2 > 1600
-  await page.waitForFunction(() => window.tolvaneStatus.ratio === 1.5);
-  equal(await page.evaluate(() => document.getElementById('Form1').style.width), '1030px', 'wide');
-  await page.click('#Check3'); // 674 high: 674 × 1.5 fits in 1200
-  equal(await page.evaluate(() => document.getElementById('Form1').style.height), '674px', 'high');
-  equal(await page.evaluate(() => Tolvane.fittedRatio()), 1.5, 'both grown');
-  const gamen = await page.evaluate(() => document.getElementById('gamen').width);
-  equal(gamen, Math.round(393 * 1.5), 'graph canvas at device pixels');
-  await page.click('#Check2');
-  await page.click('#Check3');
-  await page.waitForFunction(() => window.tolvaneStatus.ratio === 2);
-  await context.close();
-});
-
-test('終了 ends the program during a run and offers to start again', async () => {
-  const { context, page, errors } = await openPage({ stubClose: true });
+test('a run: 自動 serves ストップ, the toggles, the speed box and drags in its pauses', async () => {
+  const { context, page, errors } = await openPage(browser);
+  equal(await page.inputValue('#Combo1'), '20', 'speed at start');
+  equal(await page.evaluate(() => [...document.querySelectorAll('#Combo1List option')].map((o) => o.value)),
+    ['0', '5', '10', '15', '20', '30', '50'], 'speed list');
+  check(await page.isDisabled('#tomeru'), 'ストップ disabled while idle');
+  await drag(page, 'mouse', 540, 50, 355, 225);
+  await page.fill('#Combo1', '30');
   await page.click('#jidou');
-  await waitStatus(page, (s) => s.steps >= 2 && s.pausing);
-  await page.click('#end');
-  await page.getByText('授業を終了しました。').waitFor();
-  check(await page.evaluate(() => window.closeTried), 'window.close tried');
-  const steps = (await status(page)).steps;
-  await page.waitForTimeout(300); // past the pause the run was in
-  equal((await status(page)).steps, steps, 'no step after 終了');
-  equal(await page.locator('canvas').count(), 0, 'the form is gone');
-  await page.click('#restart');
-  await page.waitForFunction(() => window.tolvaneStatus && window.tolvaneStatus.steps === 0);
-  equal(await page.locator('#kokuban').count(), 1, 'the lesson again');
-  equal(errors.length, 0, `page errors ${errors.join('; ')}`);
+  await waitState(page, (s) => s.sleeping && s.px <= 301);
+  let s = await state(page);
+  equal(s.enabled, { Command1: false, end: true, jidou: false, tomeru: true, susumu: false,
+    modoru: false, Command2: true }, 'buttons during the run');
+  await page.click('#Check2');
+  await page.click('#Check1');
+  await page.fill('#Combo1', '2');
+  s = await state(page);
+  equal(s.checks.slice(0, 2), [1, 1], 'toggles served in the pause');
+  equal(s.widthTwips, 15700, 'グラフ widens the form at once');
+  check(s.running, 'still running');
+  // A drop during the run brings P back to B; the run goes on from there.
+  await drag(page, 'mouse', 250, 50, 445, 225);
+  s = await state(page);
+  equal(s.cells, [4, 1, 0], 'dropped during the run');
+  // A long pause, so that ストップ surely comes within it.
+  await page.fill('#Combo1', '1000');
+  const pxBefore = (await state(page)).px;
+  await waitState(page, (s, px) => s.sleeping && s.px < px - 9, pxBefore);
+  const px = (await state(page)).px;
+  await page.click('#tomeru');
+  await waitState(page, (s) => !s.running);
+  s = await state(page);
+  equal(s.px, px, 'no step after ストップ');
+  equal(s.stopRequested, 0, 'stop flag cleared');
+  equal(s.enabled, { Command1: true, end: true, jidou: true, tomeru: false, susumu: true,
+    modoru: true, Command2: true }, 'buttons after the run');
+  // Speed 0: the run goes to the end without serving anything.
+  await page.fill('#Combo1', '0');
+  await page.click('#jidou');
+  s = await state(page);
+  equal([s.running, s.px], [false, 40], 'run at speed 0 ends within its click');
+  noErrors(errors);
   await context.close();
 });
 
-test('終了 closes a window that a script opened', async () => {
-  const { context, page } = await openPage();
-  const [popup] = await Promise.all([
-    page.waitForEvent('popup'),
-    page.evaluate((url) => { window.open(url); }, pageUrl),
-  ]);
-  await popup.waitForFunction(() => window.tolvaneStatus);
-  await Promise.all([popup.waitForEvent('close'), popup.click('#end')]);
+test('a touch drag on the board neither scrolls nor zooms the page; taps are clicks', async () => {
+  const { context, page, errors } = await openPage(browser, { touch: true, viewport: { width: 500, height: 400 } });
+  await page.evaluate(() => window.scrollTo(40, 60));
+  const before = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+  const a = await boardPoint(page, 350, 50);
+  await page.evaluate(() => window.scrollTo(40, 60));
+  const cdp = await context.newCDPSession(page);
+  const r = await page.locator('#kokuban canvas').boundingBox();
+  const p0 = { x: r.x + 350, y: r.y + 50 }, p1 = { x: r.x + 355, y: r.y + 225 };
+  check(p1.y < 400 && p0.y > 0, `drag inside the viewport (${a.y})`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...p0, id: 1 }] });
+  for (let i = 1; i <= 8; ++i)
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{
+      x: p0.x + (p1.x - p0.x) * i / 8, y: p0.y + (p1.y - p0.y) * i / 8, id: 1 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // A pinch on the board zooms nothing either.
+  const c = { x: r.x + 300, y: r.y + 250 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [
+    { x: c.x - 20, y: c.y, id: 1 }, { x: c.x + 20, y: c.y, id: 2 }] });
+  for (let i = 1; i <= 5; ++i)
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [
+      { x: c.x - 20 - 15 * i, y: c.y, id: 1 }, { x: c.x + 20 + 15 * i, y: c.y, id: 2 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(100);
+  equal(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), before, 'scroll and zoom');
+  equal((await state(page)).cells, [2, 0, 0], 'the triangle dropped by the finger');
+  await page.tap('#susumu');
+  equal((await state(page)).px, 301, 'a tap on 出す steps');
+  await page.tap('#Check1');
+  equal((await state(page)).checks[0], 1, 'a tap on 方眼 sets it');
+  noErrors(errors);
   await context.close();
 });
 
-async function firstFrameFigures(runs) {
-  const figures = [];
-  for (let i = 0; i < runs; ++i) {
-    const { context, page } = await openPage();
-    figures.push(await page.evaluate(() => [window.firstGreenMs, window.tolvaneStatus.firstPresentMs]));
+// A small seeded generator, so a failing stream can be played again.
+function generator(seed) {
+  return () => {
+    seed = (seed + 0x6D2B79F5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+test('a seeded stream of random events keeps the lesson\'s invariants', async () => {
+  const seed = Number(process.env.TOLVANE_WEB_SEED ?? 20261222);
+  const random = generator(seed);
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const { context, page, errors } = await openPage(browser, { viewport: { width: 1100, height: 720 } });
+  const buttons = ['susumu', 'modoru', 'Command2', 'Command1', 'jidou', 'tomeru'];
+  const checks = ['Check1', 'Check2', 'Check3', 'Check4'];
+  const places = [[250, 50], [350, 50], [450, 50], [540, 50], [355, 225], [445, 225], [535, 225],
+    [300, 225], [330, 150], [590, 225], [400, 240]];
+  let typed = null;
+  for (let i = 0; i < 120; ++i) {
+    const r = random();
+    let what;
+    if (r < 0.4) {
+      const id = pick(buttons);
+      what = `click ${id}`;
+      if (!(await page.isDisabled(`#${id}`))) await page.click(`#${id}`);
+    } else if (r < 0.55) {
+      const id = pick(checks);
+      what = `click ${id}`;
+      await page.click(`#${id}`);
+    } else if (r < 0.8) {
+      const [a, b] = [pick(places), pick(places)];
+      what = `drag ${a} ${b}`;
+      await drag(page, random() < 0.5 ? 'mouse' : 'pen', a[0], a[1], b[0], b[1]);
+    } else if (r < 0.9) {
+      const v = pick(['0', '1', '2', '2.5', 'x', '-3']);
+      what = `type Combo1 ${v}`;
+      await page.fill('#Combo1', v);
+    } else {
+      typed = pick(['3', ' 7', '12', 'abc', '']);
+      what = `type Text1 ${typed}`;
+      await page.fill('#Text1', typed);
+    }
+    const s = await state(page);
+    const readout = s.readout;
+    const where = `seed ${seed}, event ${i} (${what})`;
+    check(s.px >= 40 && s.px <= 310 && (310 - s.px) % 9 === 0, `${where}: px ${s.px}`);
+    equal(s.dotLeft, s.px - 4, `${where}: P dot`);
+    equal(s.enabled.tomeru, s.running, `${where}: ストップ enabled exactly during a run`);
+    if (s.running) check(!s.enabled.susumu && !s.enabled.modoru, `${where}: steps disabled in a run`);
+    else check(s.enabled.susumu && s.enabled.jidou, `${where}: buttons idle`);
+    equal(s.dragKind, 0, `${where}: no drag left over`);
+    check(s.cells.every((c) => c >= 0 && c <= 4), `${where}: cells`);
+    const x = (310 - s.px) / 18;
+    check(readout === typed || (/^ (\d*\.\d|\d+)$|^ 0\.0$/.test(readout) && Number(readout) === x),
+      `${where}: readout ${JSON.stringify(readout)} at x ${x}`);
+    equal(s.widthTwips, s.checks[1] ? 15700 : 9700, `${where}: width`);
+    equal(s.heightTwips, s.checks[2] ? 10700 : 8700, `${where}: height`);
+    if (s.checks[3]) equal(s.markerX2, s.px, `${where}: distance marker`);
+    equal(s.glyphMisses, 0, `${where}: texts without baked glyphs`);
+  }
+  await page.fill('#Combo1', '0');
+  await waitState(page, (s) => !s.running);
+  noErrors(errors);
+  await context.close();
+});
+
+test('accessible names, readable panels and the tab order', async () => {
+  const { context, page, errors } = await openPage(browser);
+  const names = await page.evaluate(() => Object.fromEntries(
+    ['Command1', 'Check1', 'end', 'kokuban', 'jidou', 'tomeru', 'Combo1', 'susumu', 'modoru',
+      'Command2', 'Check3', 'Check2', 'hyo', 'gamen', 'Text1', 'Check4']
+      .map((id) => [id, document.getElementById(id)?.getAttribute('aria-label')])));
+  equal(names, { Command1: '初期画面', Check1: '方眼', end: '終了', kokuban: '黒板', jidou: '自動',
+    tomeru: 'ストップ', Combo1: '速度', susumu: '出す', modoru: '戻す', Command2: '最初に',
+    Check3: '表', Check2: 'グラフ', hyo: '表', gamen: 'グラフ', Text1: '点Ｐが動いた距離χ (cm)',
+    Check4: '距離の線を表示' }, 'accessible names');
+  equal(await page.evaluate(() => ['kokuban', 'hyo', 'gamen'].map((id) => document.getElementById(id).getAttribute('role'))),
+    ['img', 'img', 'img'], 'pictures as images');
+  // Each control at its design place, in CSS pixels from the form's corner.
+  const box = await page.evaluate(() => ['jidou', 'Check2Box', 'gamen', 'Text1', 'Check4Box'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect(), f = document.getElementById('Form1').getBoundingClientRect();
+    return [r.left - f.left, r.top - f.top, r.width, r.height];
+  }));
+  equal(box, [[16, 480, 113, 49], [520, 504, 89, 26], [632, 16, 393, 513], [282, 418, 65, 33], [258, 426, 17, 17]], 'places');
+
+  // The window opens with the focus on the graph; Tab walks the design's order, ストップ skipped.
+  const order = [];
+  order.push(await page.evaluate(() => document.activeElement.id));
+  for (let i = 0; i < 14; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  equal(order, ['gamen', 'end', 'Combo1', 'Check2', 'kokuban', 'susumu', 'modoru', 'jidou', 'Check3',
+    'Check1', 'hyo', 'Command1', 'Check4', 'Text1', 'Command2'], 'tab order');
+  // The keyboard works the focused control.
+  await page.focus('#susumu');
+  await page.keyboard.press('Space');
+  await page.focus('#Check3');
+  await page.keyboard.press('Space');
+  const s = await state(page);
+  equal([s.px, s.checks[2]], [301, 1], 'space works 出す and 表');
+  await page.focus('#susumu');
+  await page.keyboard.press('Enter');
+  equal(await page.evaluate(() => document.getElementById('hyo').getAttribute('aria-description')), '1 0',
+    'the table reads out its columns');
+  noErrors(errors);
+  await context.close();
+});
+
+test('the form is shown at the largest ratio that fits, canvases at device pixels', async () => {
+  const cases = [
+    [{ width: 640, height: 560 }, 1, false, 1],
+    [{ width: 800, height: 700 }, 1, false, 1.25],
+    [{ width: 1000, height: 820 }, 1, false, 1.5],
+    [{ width: 1300, height: 1100 }, 1, false, 2],
+    [{ width: 1600, height: 1360 }, 1, false, 2.5],
+    [{ width: 1900, height: 1650 }, 1, false, 3],
+    [{ width: 1300, height: 1100 }, 1, true, 1.25],
+    [{ width: 800, height: 700 }, 2, false, 1.25],
+  ];
+  for (const [viewport, scale, graph, fit] of cases) {
+    const { context, page, errors } = await openPage(browser, { viewport, scale });
+    if (graph) await page.click('#Check2');
+    await page.click('#susumu');
+    const got = await page.evaluate(() => {
+      const c = document.querySelector('#kokuban canvas'), r = c.getBoundingClientRect();
+      return { fit: window.tolvane.fittedRatio(), cw: c.width, w: r.width };
+    });
+    const s = await state(page);
+    const what = `${viewport.width}×${viewport.height} at ${scale}${graph ? ' with グラフ' : ''}`;
+    equal(got.fit, fit, `${what}: fitted ratio`);
+    equal(s.ratio, fit * scale, `${what}: canvas ratio`);
+    check(Math.abs(got.cw - board.w * fit * scale) < 1, `${what}: canvas device width ${got.cw}`);
+    check(Math.abs(got.w - board.w * fit) < 0.5, `${what}: canvas shown at ${got.w} CSS px`);
+    noErrors(errors);
     await context.close();
   }
-  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  const green = median(figures.map((f) => f[0])), drawn = median(figures.map((f) => f[1]));
-  console.log(`figure: navigation start to first frame with the green board: ${green.toFixed(1)} ms` +
-    ` (median of ${runs}; the program's first copy to the canvas at ${drawn.toFixed(1)} ms)`);
-}
-
-if (!existsSync(pagePath)) {
-  console.error(`${pagePath} is missing: build it with scripts/web`);
-  process.exit(1);
-}
-browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'],
+  // Shrinking the window refits the form at once.
+  const { context, page } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
+  equal(await page.evaluate(() => window.tolvane.fittedRatio()), 2, 'before');
+  await page.setViewportSize({ width: 700, height: 600 });
+  await page.waitForFunction(() => window.tolvane.fittedRatio() === 1);
+  equal((await state(page)).ratio, 1, 'after the window shrank');
+  await context.close();
 });
-let failed = 0;
+
+test('終了 ends the lesson, also during a run, and leaves a notice to start again', async () => {
+  const { context, page, errors } = await openPage(browser);
+  await page.fill('#Combo1', '50');
+  await page.click('#jidou');
+  await waitState(page, (s) => s.sleeping && s.px < 310);
+  await page.click('#end');
+  const s = await state(page);
+  check(s.ended, 'the program ended');
+  await page.waitForTimeout(600);
+  equal((await state(page)).px, s.px, 'no step after 終了');
+  check(await page.evaluate(() => window.closeTried), 'the page tried to close its tab');
+  check((await page.textContent('body')).includes('授業を終了しました'), 'notice');
+  await page.click('#restart');
+  await page.waitForFunction(() => window.tolvane && document.querySelector('#kokuban canvas')?.width > 0);
+  const again = await state(page);
+  equal([again.ended, again.px], [false, 310], 'started again');
+  noErrors(errors);
+  await context.close();
+});
+
+browser = await launch();
+const only = process.argv[2];
+let failed = 0, ran = 0;
 for (const { name, fn } of tests) {
+  if (only && !name.includes(only)) continue;
+  ++ran;
   try {
     await fn();
     console.log(`ok - ${name}`);
@@ -347,11 +324,6 @@ if (foreign.length) {
   ++failed;
   console.log(`not ok - requests beyond the file: ${[...new Set(foreign)].join(', ')}`);
 }
-try {
-  await firstFrameFigures(5);
-} catch (e) {
-  console.log(`figure: first frame not measured: ${e.message}`);
-}
 await browser.close();
-console.log(failed ? `${failed} failed` : `all ${tests.length} passed`);
+console.log(failed ? `${failed} failed` : `all ${ran} passed`);
 process.exit(failed ? 1 : 0);

@@ -46,7 +46,8 @@ def licence_notice(copyright_path):
     # The font's copyright lines and its licence, from the Debian copyright file.
     text = open(copyright_path, encoding="utf-8").read()
     stanza = re.search(r"^Files: monapo\.ttf\n(.*?)(?=\n\n)", text, re.M | re.S)
-    licence = re.search(r"^License: IPA-1\n(.*?)(?=\n\n|\Z)", text, re.M | re.S)
+    # The licence's own paragraph: the one whose first line is followed by its indented text.
+    licence = re.search(r"^License: IPA-1\n( .*?)(?=\n\n|\Z)", text, re.M | re.S)
     if not stanza or not licence:
         sys.exit(f"{copyright_path}: no Monapo copyright or IPA licence found")
     body = "\n".join(line[1:] if line.startswith(" ") else line

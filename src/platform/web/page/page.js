@@ -151,6 +151,34 @@ var Tolvane = (() => {
     parent.append(el);
   }
 
+  // A tap on a button or a check box is its click at once. Chromium may hold back the tap that
+  // follows a touch drag on the board, so the page clicks on the finger's release itself and
+  // drops the browser's own click of the same tap, if it comes.
+  const tappable = (t) => t.closest?.('button, input[type=checkbox], label.check');
+  const target = (el) => (el.matches('label.check') ? el.querySelector('input') : el);
+  let tapDown = null, tapped = null;
+  form.addEventListener('pointerdown', (e) => {
+    tapDown = e.pointerType === 'touch' && e.isPrimary ? tappable(e.target) : null;
+  });
+  form.addEventListener('pointerup', (e) => {
+    const el = e.pointerType === 'touch' && e.isPrimary ? tappable(e.target) : null;
+    if (!el || el !== tapDown) return;
+    tapDown = null;
+    const t = target(el);
+    if (t.disabled) return;
+    tapped = { el: t, at: performance.now() };
+    t.click();
+  });
+  form.addEventListener('click', (e) => {
+    if (!e.isTrusted || !tapped) return;
+    const el = tappable(e.target);
+    if (el && target(el) === tapped.el && performance.now() - tapped.at < 1000) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (el === tapped.el) tapped = null;
+    }
+  }, true);
+
   window.addEventListener('resize', refit);
   watchDensity();
 
@@ -219,7 +247,10 @@ var Tolvane = (() => {
 // and the lesson's state.
 window.tolvane = {
   hash(box) { Module._tolvane_hash(['kokuban', 'hyo', 'gamen'].indexOf(box)); return Tolvane.result; },
-  state() { Module._tolvane_state(); return JSON.parse(Tolvane.result); },
+  state() {
+    Module._tolvane_state();
+    return { ...JSON.parse(Tolvane.result), readout: document.getElementById('Text1')?.value };
+  },
   fittedRatio: () => Tolvane.fittedRatio(),
   click: (i) => Module._tolvane_click(i),
 };
