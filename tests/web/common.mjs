@@ -26,7 +26,7 @@ export const launch = () => chromium.launch({
   executablePath: findChromium(),
   headless: true,
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'],
+    '--no-first-run', '--disable-quic', ...(process.env.TOLVANE_CHROMIUM_ARGS ?? '').split(' ').filter(Boolean)],
 });
 
 export const foreign = []; // requests for anything but the page itself

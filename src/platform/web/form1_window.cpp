@@ -129,7 +129,9 @@ void Form1Window::present() {
         present(b);
 }
 
-// The composed pixels of the changed area, 0xFFRRGGBB turned into the canvas's RGBA bytes.
+// The composed pixels of the changed area, 0xFFRRGGBB turned into the canvas's RGBA bytes. Only
+// the rectangle whose pixels differ from what the canvas holds is handed over: a step redraws
+// the whole board, but changes little of it, and every pixel handed over costs the browser.
 void Form1Window::present(Box& b) {
     if (ended_)
         return;
@@ -139,16 +141,36 @@ void Form1Window::present(Box& b) {
     if (!area.isEmpty()) {
         const raster::Image& img = p.surface().image();
         if (b.composed.width != img.width || b.composed.height != img.height ||
-            b.composed.ratio != img.ratio)
+            b.composed.ratio != img.ratio) {
             b.composed = raster::Image(img.width, img.height, img.ratio);
+            b.shown = raster::Image(img.width, img.height, img.ratio);
+            std::fill(b.shown.pixels.begin(), b.shown.pixels.end(), raster::Pixel{0});
+        }
         p.compose(area, b.composed);
         const raster::Rect d = p.toDeviceArea(area);
-        if (!d.isEmpty()) {
-            b.rgba.resize(static_cast<std::size_t>(d.w) * d.h * 4);
+        int x0 = d.x + d.w, x1 = d.x - 1, y0 = d.y + d.h, y1 = d.y - 1;
+        for (int y = d.y; y < d.y + d.h; ++y) {
+            const raster::Pixel* now = b.composed.row(y);
+            const raster::Pixel* was = b.shown.row(y);
+            int first = d.x;
+            while (first < d.x + d.w && now[first] == was[first])
+                ++first;
+            if (first == d.x + d.w)
+                continue;
+            int last = d.x + d.w - 1;
+            while (now[last] == was[last])
+                --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        if (x0 <= x1) {
+            const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+            b.rgba.resize(static_cast<std::size_t>(w) * h * 4);
             std::uint8_t* out = b.rgba.data();
-            for (int y = d.y; y < d.y + d.h; ++y) {
-                const raster::Pixel* row = b.composed.row(y) + d.x;
-                for (int x = 0; x < d.w; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                const raster::Pixel* row = b.composed.row(y) + x0;
+                std::copy(row, row + w, b.shown.row(y) + x0);
+                for (int x = 0; x < w; ++x) {
                     const raster::Pixel px = row[x];
                     *out++ = static_cast<std::uint8_t>(px >> 16);
                     *out++ = static_cast<std::uint8_t>(px >> 8);
@@ -156,7 +178,7 @@ void Form1Window::present(Box& b) {
                     *out++ = 0xFF;
                 }
             }
-            js_put(b.id.c_str(), b.rgba.data(), d.x, d.y, d.w, d.h);
+            js_put(b.id.c_str(), b.rgba.data(), x0, y0, w, h);
         }
     }
     const raster::Surface& s = p.surface();

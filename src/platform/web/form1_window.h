@@ -56,6 +56,7 @@ class Form1Window : public platform::Form1Window {
         std::string id;
         raster::Rect damage;
         raster::Image composed;
+        raster::Image shown; // what the canvas holds
         std::vector<std::uint8_t> rgba;
         int textVersion = -1;
     };

@@ -11,9 +11,14 @@ var Tolvane = (() => {
   const byId = (id) => document.getElementById(id);
   const stage = byId('stage');
   const form = byId('Form1');
-  const canvases = {};
+  const canvases = {}, contexts = {};
   let formW = 630, formH = 541, fit = 1, device = 0, ready = false, ended = false;
   let wakeSleep = null;
+  // A task as soon as the browser can run one, without the clamping of timers.
+  const channel = new MessageChannel();
+  let nudged = null;
+  channel.port1.onmessage = () => { const f = nudged; nudged = null; if (f) f(); };
+  const nudge = (f) => { nudged = f; channel.port2.postMessage(0); };
 
   // Nothing reaches the program before it is up or after 終了.
   const call = (name, ...args) => { if (ready && !ended) Module[name](...args); };
@@ -126,6 +131,9 @@ var Tolvane = (() => {
         canvas.style.height = canvas.dataset.h + 'px';
         el.append(canvas);
         canvases[c.name] = canvas;
+        // Kept in main memory: the program hands over finished pixels, which a GPU-backed
+        // canvas would have to upload at every step.
+        contexts[c.name] = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
         if (c.name === 'kokuban') watchBoard(canvas);
         break;
       }
@@ -206,7 +214,7 @@ var Tolvane = (() => {
     },
     put(id, bytes, x, y, w, h) {
       const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
-      canvases[id].getContext('2d').putImageData(new ImageData(data, w, h), x, y);
+      contexts[id].putImageData(new ImageData(data, w, h), x, y);
     },
     describe(id, text) { byId(id).setAttribute('aria-description', text); },
     setEnabled(id, on) { byId(id).disabled = !on; },
@@ -217,18 +225,28 @@ var Tolvane = (() => {
     setValue(id, text) { byId(id).value = text; },
     formSize(w, h) { formW = w; formH = h; refit(); },
     // The run's pause: resolves at the deadline, or soon after wake() once the call that asked
-    // for it has returned, so the sleeping stack is never resumed inside another call.
+    // for it has returned, so the sleeping stack is never resumed inside another call. Timers
+    // fire a millisecond or so late, so the last stretch is waited out on message events.
     sleep(ms) {
       return new Promise((resolve) => {
         const until = performance.now() + ms;
-        let timer = 0;
-        const done = () => { clearTimeout(timer); wakeSleep = null; resolve(); };
-        const tick = () => {
-          const left = until - performance.now();
-          if (left <= 0) done(); else timer = setTimeout(tick, left);
+        let timer = 0, done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          clearTimeout(timer);
+          wakeSleep = null;
+          resolve();
         };
-        wakeSleep = () => { clearTimeout(timer); timer = setTimeout(done, 0); };
-        timer = setTimeout(tick, ms);
+        const tick = () => {
+          if (done) return;
+          const left = until - performance.now();
+          if (left <= 0) finish();
+          else if (left > 1) timer = setTimeout(tick, left - 1);
+          else nudge(tick);
+        };
+        wakeSleep = () => { clearTimeout(timer); timer = setTimeout(finish, 0); };
+        tick();
       });
     },
     wake() { if (wakeSleep) wakeSleep(); },
