@@ -61,6 +61,28 @@ for (let r = 0; r < 3; ++r) {
   runs.push({ wall: wall / 1000, cpu: c1 - c0 });
 }
 await context.close();
+
+// The floor of this browser: a bare page that changes one text box and one canvas thirty
+// times, 100 ms apart, as a run does.
+const bare = await browser.newContext({ viewport: { width: 1100, height: 720 } });
+const barePage = await bare.newPage();
+await barePage.setContent(`<input id="t"><canvas id="c" width="597" height="397"></canvas>`);
+await barePage.waitForTimeout(300);
+const b0 = await cpu();
+const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
+  const ctx = document.getElementById('c').getContext('2d');
+  const t0 = performance.now();
+  let n = 0;
+  const tick = () => {
+    document.getElementById('t').value = String(++n / 2);
+    ctx.fillStyle = n % 2 ? '#080' : '#fff';
+    ctx.fillRect(0, 0, 300, 100);
+    if (n < 30) setTimeout(tick, 100); else resolve(performance.now() - t0 + 100);
+  };
+  tick();
+}));
+const bareCpu = (await cpu()) - b0;
+await bare.close();
 await browser.close();
 
 const run = runs.sort((a, b) => a.wall - b.wall)[1];
@@ -71,4 +93,5 @@ if (nativeStepUs)
   console.log(`  native: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
 console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %), ` +
   `CPU of all browser processes ${(100 * run.cpu / run.wall).toFixed(2)} % of the wall time (target < 2 %)`);
+console.log(`  a bare page changing a text box and a canvas as often: ${(100 * bareCpu / (bareWall / 1000)).toFixed(2)} % (this browser's floor)`);
 console.log(`file size: ${size} bytes = ${(size / 1048576).toFixed(2)} MiB (target ≤ 2 MB)`);
