@@ -72,6 +72,9 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   let s = await state(page);
   equal(s.enabled, { Command1: false, end: true, jidou: false, tomeru: true, susumu: false,
     modoru: false, Command2: true }, 'buttons during the run');
+  // 自動 called straight through its export inside the pause: refused, no second sleep.
+  await page.evaluate(() => window.tolvane.click(2));
+  check((await state(page)).running, 'still running after a nested 自動');
   await page.click('#Check2');
   await page.click('#Check1');
   await page.fill('#Combo1', '2');
