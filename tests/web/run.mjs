@@ -77,7 +77,7 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   check((await state(page)).running, 'still running after a nested 自動');
   await page.click('#Check2');
   await page.click('#Check1');
-  await page.fill('#Combo1', '2');
+  await page.fill('#Combo1', '20');
   s = await state(page);
   equal(s.checks.slice(0, 2), [1, 1], 'toggles served in the pause');
   equal(s.widthTwips, 15700, 'グラフ widens the form at once');
@@ -253,17 +253,21 @@ test('accessible names, readable panels and the tab order', async () => {
 });
 
 test('the form is shown at the largest ratio that fits, canvases at device pixels', async () => {
+  // viewport, the screen's ratio, グラフ, the fitted ratio, the canvases' ratio.
   const cases = [
-    [{ width: 640, height: 560 }, 1, false, 1],
-    [{ width: 800, height: 700 }, 1, false, 1.25],
-    [{ width: 1000, height: 820 }, 1, false, 1.5],
-    [{ width: 1300, height: 1100 }, 1, false, 2],
-    [{ width: 1600, height: 1360 }, 1, false, 2.5],
-    [{ width: 1900, height: 1650 }, 1, false, 3],
-    [{ width: 1300, height: 1100 }, 1, true, 1.25],
-    [{ width: 800, height: 700 }, 2, false, 1.25],
+    [{ width: 640, height: 560 }, 1, false, 1, 1],
+    [{ width: 800, height: 700 }, 1, false, 1.25, 1.25],
+    [{ width: 1000, height: 820 }, 1, false, 1.5, 1.5],
+    [{ width: 1300, height: 1100 }, 1, false, 2, 2],
+    [{ width: 1600, height: 1360 }, 1, false, 2.5, 2.5],
+    [{ width: 1900, height: 1650 }, 1, false, 3, 3],
+    [{ width: 1300, height: 1100 }, 1, true, 1.25, 1.25],
+    [{ width: 800, height: 700 }, 2, false, 1.25, 2.5],
+    // 1.5 × 1.5 has no baked glyphs: the nearest baked ratio below serves the whole page.
+    [{ width: 1000, height: 820 }, 1.5, false, 1.5, 2],
+    [{ width: 1000, height: 820 }, 3, false, 1.5, 3],
   ];
-  for (const [viewport, scale, graph, fit] of cases) {
+  for (const [viewport, scale, graph, fit, ratio] of cases) {
     const { context, page, errors } = await openPage(browser, { viewport, scale });
     if (graph) await page.click('#Check2');
     await page.click('#susumu');
@@ -274,8 +278,8 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
     const s = await state(page);
     const what = `${viewport.width}×${viewport.height} at ${scale}${graph ? ' with グラフ' : ''}`;
     equal(got.fit, fit, `${what}: fitted ratio`);
-    equal(s.ratio, fit * scale, `${what}: canvas ratio`);
-    check(Math.abs(got.cw - board.w * fit * scale) < 1, `${what}: canvas device width ${got.cw}`);
+    equal(s.ratio, ratio, `${what}: canvas ratio`);
+    check(Math.abs(got.cw - board.w * ratio) < 1, `${what}: canvas device width ${got.cw}`);
     check(Math.abs(got.w - board.w * fit) < 0.5, `${what}: canvas shown at ${got.w} CSS px`);
     noErrors(errors);
     await context.close();
