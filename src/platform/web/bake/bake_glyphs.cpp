@@ -1,8 +1,9 @@
 // Writes the browser's glyph table: every text the pictures can show, rasterised by the desktop.
 //
-// Each font keeps the runs and advance of its glyphs; a text is their concatenation at the
-// glyphs' advances. The baker checks that for every text against the desktop's own drawing of
-// the whole text and keeps the whole text's runs wherever the two differ.
+// Each font keeps the runs and advance of its glyphs, and each text where its glyphs stand. The
+// baker checks every text so composed against the desktop's own drawing of the whole text and
+// keeps the whole text's runs wherever the two differ (large sizes, drawn as outlines at
+// fractional places); a ratio that would need too many of those is left out.
 #include "model/numbers.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/glyph_source.h"
