@@ -180,10 +180,13 @@ test('a seeded stream of random events keeps the lesson\'s invariants', async ()
       const v = pick(['0', '1', '2', '2.5', 'x', '-3']);
       what = `type Combo1 ${v}`;
       await page.fill('#Combo1', v);
-    } else {
+    } else if (!(await state(page)).running) {
+      // Typed only between runs: during one, a step may write the box between the keys.
       typed = pick(['3', ' 7', '12', 'abc', '']);
       what = `type Text1 ${typed}`;
       await page.fill('#Text1', typed);
+    } else {
+      what = 'nothing';
     }
     const s = await state(page);
     const readout = s.readout;

@@ -97,8 +97,7 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
               CheckBox("Check3", window::control("Check3").value),
               CheckBox("Check4", window::control("Check4").value)},
       combo1_("Combo1"),
-      text1_("Text1"), boxes_{Box{&kokuban, "kokuban", {}, {}, {}}, Box{&hyo, "hyo", {}, {}, {}},
-                              Box{&gamen, "gamen", {}, {}, {}}},
+      text1_("Text1"), boxes_{Box(kokuban, "kokuban"), Box(hyo, "hyo"), Box(gamen, "gamen")},
       clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
     js_title(window::caption);
     makeControls();

@@ -52,6 +52,7 @@ class Form1Window : public platform::Form1Window {
 
   private:
     struct Box {
+        Box(raster::Picture& p, std::string name) : picture(&p), id(std::move(name)) {}
         raster::Picture* picture;
         std::string id;
         raster::Rect damage;
