@@ -287,12 +287,18 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
     noErrors(errors);
     await context.close();
   }
-  // Shrinking the window refits the form at once.
-  const { context, page } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
+  // Shrinking the window refits the form at once, and the board is drawn afresh at the new
+  // ratio: the desktop's picture at ratio 1.
+  const seq = goldenSequences().find((q) => q.name === 'worked-example');
+  const { context, page, errors } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
   equal(await page.evaluate(() => window.tolvane.fittedRatio()), 2, 'before');
+  for (const e of seq.events) await play(page, 'mouse', e);
+  equal((await state(page)).ratio, 1.25, 'with グラフ');
   await page.setViewportSize({ width: 700, height: 600 });
   await page.waitForFunction(() => window.tolvane.fittedRatio() === 1);
   equal((await state(page)).ratio, 1, 'after the window shrank');
+  equal(await hash(page, 'kokuban'), seq.expected.kokuban, 'the board redrawn at ratio 1');
+  noErrors(errors);
   await context.close();
 });
 
