@@ -266,9 +266,10 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
     [{ width: 1900, height: 1650 }, 1, false, 3, 3],
     [{ width: 1300, height: 1100 }, 1, true, 1.25, 1.25],
     [{ width: 800, height: 700 }, 2, false, 1.25, 2.5],
-    // 1.5 × 1.5 has no baked glyphs: the nearest baked ratio below serves the whole page.
-    [{ width: 1000, height: 820 }, 1.5, false, 1.5, 2],
-    [{ width: 1000, height: 820 }, 3, false, 1.5, 3],
+    [{ width: 1000, height: 820 }, 1.5, false, 1.5, 2.25],
+    // 3 × 1.25 and 1.5 × 3 have no baked glyphs: the nearest baked ratio below serves the page.
+    [{ width: 1900, height: 1650 }, 1.25, false, 3, 3.375],
+    [{ width: 1000, height: 820 }, 3, false, 1.5, 3.375],
   ];
   for (const [viewport, scale, graph, fit, ratio] of cases) {
     const { context, page, errors } = await openPage(browser, { viewport, scale });
@@ -284,6 +285,11 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
     equal(s.ratio, ratio, `${what}: canvas ratio`);
     check(Math.abs(got.cw - board.w * ratio) < 1, `${what}: canvas device width ${got.cw}`);
     check(Math.abs(got.w - board.w * fit) < 0.5, `${what}: canvas shown at ${got.w} CSS px`);
+    // Every text printed at this ratio has its baked glyphs: the labels, the graph's scale and,
+    // with 表, a column of the table.
+    await page.click('#Check3');
+    await page.click('#susumu');
+    equal((await state(page)).glyphMisses, 0, `${what}: texts without baked glyphs`);
     noErrors(errors);
     await context.close();
   }

@@ -131,52 +131,52 @@ int main(int argc, char** argv) {
     for (const char* t : {"(cm)", "0", "(cm  )", "2"})
         graph.insert(t);
 
-    // The fonts at their device sizes, each with the texts shown in it.
+    // The fonts at their device sizes, with the texts each ratio shows in each.
     std::map<raster::FontKey, std::set<std::string>> fonts;
-    std::map<double, std::set<raster::FontKey>> fontsAt;
+    std::map<double, std::map<raster::FontKey, std::set<std::string>>> needed;
     for (const auto& [style, set] : texts)
         for (double r : ratios) {
             const int pixels =
                 static_cast<int>(model::roundHalfEven(raster::pointsToPixels(style.points) * r));
             const raster::FontKey key{familyName(style.family), style.bold, pixels};
             fonts[key].insert(set.begin(), set.end());
-            fontsAt[r].insert(key);
+            needed[r][key].insert(set.begin(), set.end());
         }
 
+    // Where the desktop puts each glyph of a text: near the sum of the advances before it,
+    // where its pixels lie within the text's, the nearest such place first.
+    struct Placed {
+        int advance;
+        std::vector<int> at;
+    };
+    struct Whole {
+        raster::TextMetrics metrics;
+        std::vector<raster::GlyphRun> runs;
+        std::size_t bytes;
+    };
     struct Baked {
-        Blob blob;
-        std::size_t glyphs = 0, texts = 0, whole = 0, wholeBytes = 0;
+        raster::TextMetrics line;
+        std::map<char32_t, std::pair<int, std::vector<raster::GlyphRun>>> glyphs;
+        std::map<std::string, Placed> placed;
+        std::map<std::string, Whole> whole;
     };
     std::map<raster::FontKey, Baked> baked;
     for (const auto& [key, set] : fonts) {
         Baked& b = baked[key];
-        Blob& blob = b.blob;
-        const raster::TextMetrics line = qt.metrics(key, "");
-        std::set<char32_t> chars;
+        b.line = qt.metrics(key, "");
         for (const std::string& t : set)
             for (char32_t c : codepoints(t))
-                chars.insert(c);
-        std::map<char32_t, std::pair<int, std::vector<raster::GlyphRun>>> glyphs;
-        for (char32_t c : chars)
-            glyphs[c] = {qt.metrics(key, utf8(c)).advance, qt.runs(key, utf8(c))};
-        // Where the desktop puts each glyph of a text: near the sum of the advances before it,
-        // where its pixels lie within the text's, the nearest such place first.
-        struct Placed {
-            std::string text;
-            int advance;
-            std::vector<int> at;
-        };
-        std::vector<Placed> placed;
-        std::vector<std::string> whole;
+                if (!b.glyphs.count(c))
+                    b.glyphs[c] = {qt.metrics(key, utf8(c)).advance, qt.runs(key, utf8(c))};
         for (const std::string& t : set) {
-            ++b.texts;
-            const Pixels drawn = pixelsOf(qt.runs(key, t));
+            const std::vector<raster::GlyphRun> runs = qt.runs(key, t);
+            const Pixels drawn = pixelsOf(runs);
             Pixels composed;
             std::vector<int> at;
             int estimate = 0;
             for (char32_t c : codepoints(t)) {
-                const auto& [advance, runs] = glyphs[c];
-                const Pixels own = pixelsOf(runs);
+                const auto& [advance, glyphRuns] = b.glyphs[c];
+                const Pixels own = pixelsOf(glyphRuns);
                 int best = estimate;
                 for (int d = 0; d <= 4 && !own.empty(); ++d) {
                     auto fits = [&](int x) {
@@ -199,26 +199,71 @@ int main(int argc, char** argv) {
                 estimate = best + advance;
             }
             const raster::TextMetrics m = qt.metrics(key, t);
-            if (composed != drawn || m.height != line.height || m.ascent != line.ascent)
-                whole.push_back(t);
-            else
-                placed.push_back({t, m.advance, at});
+            if (composed != drawn || m.height != b.line.height || m.ascent != b.line.ascent) {
+                Blob size;
+                size.runs(runs);
+                b.whole[t] = {m, runs, size.bytes.size() + t.size()};
+            } else {
+                b.placed[t] = {m.advance, at};
+            }
+        }
+    }
+
+    // Where a text's glyphs are drawn as outlines at fractional places (large sizes), the text
+    // is kept whole; a ratio that would need too many such texts is left out, and the page
+    // uses the nearest ratio below it.
+    constexpr std::size_t wholeBytesPerRatio = 48 * 1024;
+    std::set<double> kept;
+    std::map<raster::FontKey, std::set<std::string>> used;
+    std::string leftOut;
+    for (const auto& [r, keys] : needed) {
+        std::size_t bytes = 0;
+        for (const auto& [k, set] : keys)
+            for (const std::string& t : set)
+                if (const auto w = baked[k].whole.find(t); w != baked[k].whole.end())
+                    bytes += w->second.bytes;
+        if (bytes <= wholeBytesPerRatio) {
+            kept.insert(r);
+            for (const auto& [k, set] : keys)
+                used[k].insert(set.begin(), set.end());
+        } else {
+            leftOut += " " + QString::number(r).toStdString() + " (" +
+                       std::to_string(bytes / 1024) + " KB whole)";
+        }
+    }
+
+    // Per font only the texts of the ratios kept.
+    Blob blob;
+    blob.u(kept.size());
+    for (double r : kept)
+        blob.u(static_cast<std::uint64_t>(r * 10000 + 0.5));
+    blob.u(used.size());
+    std::size_t glyphCount = 0, wholeCount = 0, textCount = 0;
+    for (const auto& [key, set] : used) {
+        const Baked& b = baked[key];
+        std::map<char32_t, const std::pair<int, std::vector<raster::GlyphRun>>*> glyphs;
+        std::vector<const std::string*> placed, whole;
+        for (const std::string& t : set) {
+            for (char32_t c : codepoints(t))
+                glyphs[c] = &b.glyphs.at(c);
+            (b.placed.count(t) ? placed : whole).push_back(&t);
         }
         blob.u(key.family == window::designFamily ? 0 : 1);
         blob.u(key.bold ? 1 : 0);
         blob.u(key.pixels);
-        blob.s(line.height);
-        blob.s(line.ascent);
-        blob.s(line.advance);
+        blob.s(b.line.height);
+        blob.s(b.line.ascent);
+        blob.s(b.line.advance);
         blob.u(glyphs.size());
         for (const auto& [c, g] : glyphs) {
             blob.u(c);
-            blob.s(g.first);
-            blob.runs(g.second);
+            blob.s(g->first);
+            blob.runs(g->second);
         }
         blob.u(placed.size());
-        for (const Placed& p : placed) {
-            blob.text(p.text);
+        for (const std::string* t : placed) {
+            const Placed& p = b.placed.at(*t);
+            blob.text(*t);
             blob.s(p.advance);
             int x = 0;
             for (int a : p.at) {
@@ -227,47 +272,17 @@ int main(int argc, char** argv) {
             }
         }
         blob.u(whole.size());
-        const std::size_t beforeWhole = blob.bytes.size();
-        for (const std::string& t : whole) {
-            const raster::TextMetrics m = qt.metrics(key, t);
-            blob.text(t);
-            blob.s(m.advance);
-            blob.s(m.height);
-            blob.s(m.ascent);
-            blob.runs(qt.runs(key, t));
+        for (const std::string* t : whole) {
+            const Whole& w = b.whole.at(*t);
+            blob.text(*t);
+            blob.s(w.metrics.advance);
+            blob.s(w.metrics.height);
+            blob.s(w.metrics.ascent);
+            blob.runs(w.runs);
         }
-        b.wholeBytes = blob.bytes.size() - beforeWhole;
-        b.glyphs = glyphs.size();
-        b.whole = whole.size();
-    }
-
-    // Where a text's glyphs are drawn as outlines at fractional places (large sizes), the text
-    // is kept whole; a ratio that would need too many such texts is left out, and the page
-    // uses the nearest ratio below it.
-    constexpr std::size_t wholeBytesPerRatio = 48 * 1024;
-    std::set<double> kept;
-    std::set<raster::FontKey> used;
-    for (const auto& [r, keys] : fontsAt) {
-        std::size_t bytes = 0;
-        for (const raster::FontKey& k : keys)
-            bytes += baked[k].wholeBytes;
-        if (bytes <= wholeBytesPerRatio) {
-            kept.insert(r);
-            used.insert(keys.begin(), keys.end());
-        }
-    }
-    Blob blob;
-    blob.u(kept.size());
-    for (double r : kept)
-        blob.u(static_cast<std::uint64_t>(r * 10000 + 0.5));
-    blob.u(used.size());
-    std::size_t glyphCount = 0, wholeCount = 0, textCount = 0;
-    for (const raster::FontKey& k : used) {
-        const Baked& b = baked[k];
-        blob.bytes.insert(blob.bytes.end(), b.blob.bytes.begin(), b.blob.bytes.end());
-        glyphCount += b.glyphs;
-        wholeCount += b.whole;
-        textCount += b.texts;
+        glyphCount += glyphs.size();
+        wholeCount += whole.size();
+        textCount += set.size();
     }
     std::string keptList;
     for (double r : kept)
@@ -281,6 +296,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < blob.bytes.size(); ++i)
         out << (i % 24 == 0 ? "\n" : "") << int(blob.bytes[i]) << ',';
     out << "\n};\nconst std::size_t bakedGlyphsSize = sizeof bakedGlyphs;\n\n}\n";
+    std::cout << "bake_glyphs: left out" << leftOut << "\n";
     std::cout << "bake_glyphs: ratios" << keptList << "; " << used.size() << " fonts, "
               << glyphCount << " glyphs, " << textCount << " texts, " << wholeCount
               << " kept whole, " << blob.bytes.size() << " bytes\n";
