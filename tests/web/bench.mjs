@@ -1,10 +1,11 @@
 // The browser's figures, printed and never asserted: first frame, one full step, a run's CPU.
-// usage: node bench.mjs [NATIVE_STEP_US]
+// usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]
 import { statSync } from 'node:fs';
 import { drag, launch, openPage, pagePath, waitState } from './common.mjs';
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const nativeStepUs = Number(process.argv[2]) || 0;
+const nativeRepaintUs = Number(process.argv[3]) || 0;
 const browser = await launch();
 
 // Navigation start to the first frame with the board's green on its canvas.
@@ -90,7 +91,9 @@ const size = statSync(pagePath).size;
 console.log(`first frame (navigation start to the first green pixel, median of 9): ${median(firsts).toFixed(0)} ms (target < 500 ms)`);
 console.log(`one full 出す step with every view on, in the page: ${stepUs.toFixed(0)} µs`);
 if (nativeStepUs)
-  console.log(`  native: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
+  console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
+if (nativeRepaintUs)
+  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeRepaintUs).toFixed(2)}×`);
 console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %), ` +
   `CPU of all browser processes ${(100 * run.cpu / run.wall).toFixed(2)} % of the wall time (target < 2 %)`);
 console.log(`  a bare page changing a text box and a canvas as often: ${(100 * bareCpu / (bareWall / 1000)).toFixed(2)} % (this browser's floor)`);
