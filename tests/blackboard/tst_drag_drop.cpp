@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
+#include "support/outlines.h"
 #include "support/window_test.h"
 
 #include <QTest>
@@ -21,17 +22,6 @@ namespace {
 constexpr raster::Rgb white = 0xFFFFFF, grey = 0xC0C0C0, green = 0x008000, lightYellow = 0xFFFF00;
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-QRectF span(std::span<const raster::OverlayLine> lines) {
-    double x0 = inf, y0 = inf, x1 = -inf, y1 = -inf;
-    for (const raster::OverlayLine& l : lines) {
-        x0 = std::min({x0, l.x1(), l.x2()});
-        y0 = std::min({y0, l.y1(), l.y2()});
-        x1 = std::max({x1, l.x1(), l.x2()});
-        y1 = std::max({y1, l.y1(), l.y2()});
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
-}
 
 // Cells written as three digits, the piece codes of cells 0, 1 and 2.
 std::array<PieceKind, 3> cellsOf(const QString& digits) {

@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
+#include "support/outlines.h"
 #include "support/window_test.h"
 
 #include <QTest>
@@ -18,18 +19,6 @@ constexpr raster::Rgb white = 0xFFFFFF, red = 0xFF0000, yellow = 0xFFFF00, darkG
 
 QLineF ends(const raster::OverlayLine& l) {
     return {l.x1(), l.y1(), l.x2(), l.y2()};
-}
-
-// The box spanned by all lines of an outline.
-QRectF span(std::span<const raster::OverlayLine> lines) {
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (const raster::OverlayLine& l : lines) {
-        x0 = std::min({x0, l.x1(), l.x2()});
-        y0 = std::min({y0, l.y1(), l.y2()});
-        x1 = std::max({x1, l.x1(), l.x2()});
-        y1 = std::max({y1, l.y1(), l.y2()});
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
 // Whether the outline is one closed path: each line starts where the one before it ends.
