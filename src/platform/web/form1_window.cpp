@@ -164,20 +164,19 @@ void Form1Window::present(Box& b) {
         }
         if (x0 <= x1) {
             const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-            b.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-            std::uint8_t* out = b.rgba.data();
+            b.rgba.resize(static_cast<std::size_t>(w) * h);
+            std::uint32_t* out = b.rgba.data();
             for (int y = y0; y <= y1; ++y) {
                 const raster::Pixel* row = b.composed.row(y) + x0;
                 std::copy(row, row + w, b.shown.row(y) + x0);
+                // 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A.
                 for (int x = 0; x < w; ++x) {
-                    const raster::Pixel px = row[x];
-                    *out++ = static_cast<std::uint8_t>(px >> 16);
-                    *out++ = static_cast<std::uint8_t>(px >> 8);
-                    *out++ = static_cast<std::uint8_t>(px);
-                    *out++ = 0xFF;
+                    const std::uint32_t px = row[x];
+                    *out++ = (px & 0xFF00FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16);
                 }
             }
-            js_put(b.id.c_str(), b.rgba.data(), x0, y0, w, h);
+            js_put(b.id.c_str(), reinterpret_cast<const std::uint8_t*>(b.rgba.data()), x0, y0, w,
+                   h);
         }
     }
     const raster::Surface& s = p.surface();

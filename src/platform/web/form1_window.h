@@ -57,8 +57,8 @@ class Form1Window : public platform::Form1Window {
         std::string id;
         raster::Rect damage;
         raster::Image composed;
-        raster::Image shown; // what the canvas holds
-        std::vector<std::uint8_t> rgba;
+        raster::Image shown;             // what the canvas holds
+        std::vector<std::uint32_t> rgba; // the canvas's RGBA bytes
         int textVersion = -1;
     };
     void present(Box& b);
