@@ -24,18 +24,31 @@ await drag(page, 'mouse', 350, 50, 445, 225);
 await drag(page, 'mouse', 540, 50, 535, 225);
 
 // Each batch: thirty 出す from B through the exported handler, the canvas copies included;
-// 最初に in between, untimed.
-const batches = await page.evaluate(() => {
-  const Susumu = 4, Command2 = 6, out = [];
+// 最初に in between, untimed. And the same steps through the handler alone, as the native
+// figure times them, what they drew shown in between, untimed.
+const { withCopy, handlerOnly } = await page.evaluate(() => {
+  const Susumu = 4, Command2 = 6, withCopy = [], handlerOnly = [];
   for (let b = 0; b < 15; ++b) {
     window.tolvane.click(Command2);
     const t0 = performance.now();
     for (let i = 0; i < 30; ++i) window.tolvane.click(Susumu);
-    out.push((performance.now() - t0) / 30);
+    withCopy.push((performance.now() - t0) / 30);
   }
-  return out;
+  for (let b = 0; b < 15; ++b) {
+    window.tolvane.click(Command2);
+    let sum = 0;
+    for (let i = 0; i < 30; ++i) {
+      const t0 = performance.now();
+      window.tolvane.steps(1);
+      sum += performance.now() - t0;
+      window.tolvane.present();
+    }
+    handlerOnly.push(sum / 30);
+  }
+  return { withCopy, handlerOnly };
 });
-const stepUs = median(batches) * 1000;
+const stepUs = median(withCopy) * 1000;
+const handlerUs = median(handlerOnly) * 1000;
 
 // 自動 at speed 20 from B: thirty steps, each followed by its 100 ms pause. Its end is the
 // moment ストップ is disabled again.
@@ -89,11 +102,12 @@ await browser.close();
 const run = runs.sort((a, b) => a.wall - b.wall)[1];
 const size = statSync(pagePath).size;
 console.log(`first frame (navigation start to the first green pixel, median of 9): ${median(firsts).toFixed(0)} ms (target < 500 ms)`);
-console.log(`one full 出す step with every view on, in the page: ${stepUs.toFixed(0)} µs`);
+console.log(`one full 出す step with every view on, in the page: ${handlerUs.toFixed(0)} µs through the handler, ` +
+  `${stepUs.toFixed(0)} µs through the export with the canvas copy`);
 if (nativeStepUs)
-  console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
+  console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
 if (nativeRepaintUs)
-  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser / native: ${(stepUs / nativeRepaintUs).toFixed(2)}×`);
+  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}×`);
 console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %), ` +
   `CPU of all browser processes ${(100 * run.cpu / run.wall).toFixed(2)} % of the wall time (target < 2 %)`);
 console.log(`  a bare page changing a text box and a canvas as often: ${(100 * bareCpu / (bareWall / 1000)).toFixed(2)} % (this browser's floor)`);

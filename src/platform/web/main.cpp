@@ -105,6 +105,20 @@ EMSCRIPTEN_KEEPALIVE void tolvane_ratio(double wanted) {
     });
 }
 
+// Figure hooks: n steps of 出す through its handler without showing them, as the native figure
+// times them, and the showing of what they drew.
+EMSCRIPTEN_KEEPALIVE void tolvane_steps(int n) {
+    if (!serving())
+        return;
+    for (int i = 0; i < n; ++i)
+        lesson->form->susumuClick();
+}
+
+EMSCRIPTEN_KEEPALIVE void tolvane_present() {
+    if (serving())
+        lesson->window->present();
+}
+
 // Test hooks: a picture's composed pixels hashed, and the lesson's state, into Tolvane.result.
 EMSCRIPTEN_KEEPALIVE void tolvane_hash(int box) {
     if (!lesson || !lesson->form)

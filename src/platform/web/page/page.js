@@ -271,4 +271,6 @@ window.tolvane = {
   },
   fittedRatio: () => Tolvane.fittedRatio(),
   click: (i) => Module._tolvane_click(i),
+  steps: (n) => Module._tolvane_steps(n),
+  present: () => Module._tolvane_present(),
 };
