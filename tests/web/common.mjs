@@ -32,15 +32,16 @@ export const launch = () => chromium.launch({
 export const foreign = []; // requests for anything but the page itself
 
 // The page offline, with the first green frame of the board noted and window.close stubbed.
+// From file:// the context is offline; from http:// only the page's own address is reachable.
 export async function openPage(browser, { viewport = { width: 760, height: 660 }, scale = 1,
   touch = false, url = pageUrl } = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: touch });
-  await context.setOffline(true);
+  if (url.startsWith('file:')) await context.setOffline(true);
   await context.route('**', (route) =>
-    route.request().url().startsWith('file:') ? route.continue() : route.abort());
+    route.request().url() === url || route.request().url().startsWith('file:') ? route.continue() : route.abort());
   context.on('request', (r) => {
     const u = r.url();
-    if (!u.startsWith('file:') && !u.startsWith('data:')) foreign.push(u);
+    if (u !== url && !u.startsWith('file:') && !u.startsWith('data:')) foreign.push(u);
   });
   await context.addInitScript(() => {
     const probe = () => {

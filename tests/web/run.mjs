@@ -1,5 +1,6 @@
 // Tests the lesson's single HTML file in a headless Chromium, offline, with real input events.
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import {
   board, boardPoint, drag, foreign, goldenSequences, hash, launch, openPage, pagePath, play,
   press, shownHash, state, waitState,
@@ -33,6 +34,27 @@ test('the page is one file with its title, icon, font and licence', async () => 
   }), 'font Tolvane Monapo loaded');
   noErrors(errors);
   await context.close();
+});
+
+test('the page opens from a web server as well, asking it for nothing more', async () => {
+  const served = [];
+  const server = createServer((req, res) => {
+    served.push(req.url);
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    res.end(readFileSync(pagePath));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/tolvane-kansu.html`;
+    const { context, page, errors } = await openPage(browser, { url });
+    await page.click('#susumu');
+    equal((await state(page)).px, 301, 'a step');
+    equal(served.filter((u) => u !== '/favicon.ico'), ['/tolvane-kansu.html'], 'requests to the server');
+    noErrors(errors);
+    await context.close();
+  } finally {
+    server.close();
+  }
 });
 
 // The golden pictures of the desktop, from the composed pixels and from what the canvases show.
