@@ -84,8 +84,8 @@ for (const how of ['mouse', 'touch', 'pen'])
 test('a run: 自動 serves ストップ, the toggles, the speed box and drags in its pauses', async () => {
   const { context, page, errors } = await openPage(browser);
   equal(await page.inputValue('#Combo1'), '20', 'speed at start');
-  equal(await page.evaluate(() => [...document.querySelectorAll('#Combo1List option')].map((o) => o.value)),
-    ['0', '5', '10', '15', '20', '30', '50'], 'speed list');
+  equal(await page.evaluate(() => [...document.querySelectorAll('#Combo1List [role=option]')].map((o) => o.textContent)),
+    speeds, 'speed list');
   check(await page.isDisabled('#tomeru'), 'ストップ disabled while idle');
   await drag(page, 'mouse', 540, 50, 355, 225);
   await page.fill('#Combo1', '30');
@@ -125,6 +125,149 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   await page.click('#jidou');
   s = await state(page);
   equal([s.running, s.px], [false, 40], 'run at speed 0 ends within its click');
+  noErrors(errors);
+  await context.close();
+});
+
+const speeds = ['0', '5', '10', '15', '20', '30', '50'];
+
+// The speed list as the pupil sees it: the options that are on screen, each at its own place
+// and not covered, in order from the top, and whether the box says it is open.
+const shownList = (page) => page.evaluate(() => {
+  const box = document.getElementById('Combo1'), list = document.getElementById('Combo1List');
+  const frame = box.parentElement.getBoundingClientRect();
+  const shown = [...list.querySelectorAll('[role=option]')].filter((o) => {
+    const r = o.getBoundingClientRect();
+    if (r.width < 1 || r.height < 1 || r.top < frame.bottom - 0.5) return false;
+    return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === o;
+  }).sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top);
+  return { expanded: box.getAttribute('aria-expanded'), options: shown.map((o) => o.textContent),
+    active: document.getElementById(box.getAttribute('aria-activedescendant') ?? '')?.textContent ?? null };
+});
+const closedList = { expanded: 'false', options: [], active: null };
+const option = (page, text) => page.locator('#Combo1List [role=option]', { hasText: new RegExp(`^${text}$`) });
+
+// 自動 started and caught in its first pause: the length that pause asked for; then stopped.
+async function firstPause(page, how = 'mouse') {
+  await press(page, how, 'jidou');
+  await waitState(page, (s) => s.sleeping);
+  const ms = (await state(page)).lastPauseMs;
+  await press(page, how, 'tomeru');
+  await waitState(page, (s) => !s.running);
+  return ms;
+}
+
+test('the speed box is a combo box whose list always offers every speed', async () => {
+  const { context, page, errors } = await openPage(browser);
+  equal(await page.evaluate(() => {
+    const box = document.getElementById('Combo1'), arrow = document.getElementById('Combo1Button');
+    const f = document.getElementById('Form1').getBoundingClientRect();
+    const rel = (r) => [r.left - f.left, r.top - f.top, r.width, r.height];
+    const frame = box.parentElement.getBoundingClientRect(), a = arrow.getBoundingClientRect();
+    return { role: box.getAttribute('role'), autocomplete: box.getAttribute('aria-autocomplete'),
+      controls: box.getAttribute('aria-controls'), listRole: document.getElementById(box.getAttribute('aria-controls'))?.getAttribute('role'),
+      name: box.getAttribute('aria-label'), arrowTab: arrow.tabIndex, frame: rel(frame),
+      arrowInside: a.left >= frame.left && a.right <= frame.right && a.top >= frame.top && a.bottom <= frame.bottom,
+      arrowRight: frame.right - a.right < 3, fieldLeftOfArrow: box.getBoundingClientRect().right <= a.left };
+  }), { role: 'combobox', autocomplete: 'none', controls: 'Combo1List', listRole: 'listbox', name: '速度',
+    arrowTab: -1, frame: [224, 504, 41, 21], arrowInside: true, arrowRight: true, fieldLeftOfArrow: true }, 'the box');
+  equal(await shownList(page), closedList, 'closed at start');
+
+  // With "20" in the box the arrow opens the whole list, below the box, the box's item current.
+  equal(await page.inputValue('#Combo1'), '20', 'speed at start');
+  await page.click('#Combo1Button');
+  equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by the arrow');
+  equal(await page.evaluate(() => document.activeElement.id), 'Combo1', 'the box keeps the focus');
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('#Combo1List [role=option]')).fontSize),
+    '13px', 'the list in the design\'s 9.75 pt');
+  await option(page, '50').click();
+  equal(await shownList(page), closedList, 'closed by the choice');
+  equal(await page.inputValue('#Combo1'), '50', 'chosen by a click');
+  let s = await state(page);
+  equal([s.speedText, s.pauseMs], ['50', 250], 'what the program reads');
+  equal(await firstPause(page), 250, 'the next run\'s pause');
+
+  // Typed text is kept exactly, and the list still offers everything.
+  await page.click('#Combo1');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('3');
+  equal(await page.inputValue('#Combo1'), '3', 'typed "3"');
+  equal(await shownList(page), closedList, 'typing opens nothing');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Backspace');
+  equal(await page.inputValue('#Combo1'), '3', 'nothing completed');
+  await page.click('#Combo1Button');
+  equal((await shownList(page)).options, speeds, 'every speed with "3" typed');
+  // A press elsewhere closes the list, the text unchanged; a press on the arrow again, too.
+  await page.mouse.click(5, 5);
+  equal(await shownList(page), closedList, 'closed by a press elsewhere');
+  await page.click('#Combo1Button');
+  await page.click('#Combo1Button');
+  equal(await shownList(page), closedList, 'closed by the arrow');
+  equal(await page.inputValue('#Combo1'), '3', 'still "3"');
+  equal((await state(page)).pauseMs, 15, 'the program reads "3"');
+
+  // The keyboard: Alt+↓ or ↓ opens, the arrows walk, Enter chooses, Escape leaves it.
+  await page.fill('#Combo1', '20');
+  await page.focus('#Combo1');
+  await page.keyboard.press('Alt+ArrowDown');
+  equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by Alt+↓');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  equal((await shownList(page)).active, '50', 'two down');
+  await page.keyboard.press('ArrowDown');
+  equal((await shownList(page)).active, '50', 'the last stays');
+  await page.keyboard.press('Enter');
+  equal(await shownList(page), closedList, 'closed by Enter');
+  equal(await page.inputValue('#Combo1'), '50', 'chosen by Enter');
+  check(!(await state(page)).running, 'Enter runs nothing');
+  await page.keyboard.press('ArrowDown');
+  equal((await shownList(page)).expanded, 'true', 'opened by ↓');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  equal((await shownList(page)).active, '20', 'two up');
+  await page.keyboard.press('Escape');
+  equal(await shownList(page), closedList, 'closed by Escape');
+  equal(await page.inputValue('#Combo1'), '50', 'Escape changes nothing');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Enter');
+  equal(await page.inputValue('#Combo1'), '0', 'Home then Enter');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Tab');
+  equal(await shownList(page), closedList, 'Tab closes');
+  equal(await page.evaluate(() => document.activeElement.id), 'Check2', 'and moves on');
+  equal(await page.inputValue('#Combo1'), '0', 'Tab changes nothing');
+
+  // Full-width digits, as an input method gives them, are read as their number.
+  await page.click('#Combo1');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.insertText('２０');
+  equal(await page.inputValue('#Combo1'), '２０', 'full-width kept as typed');
+  s = await state(page);
+  equal([s.speedText, s.pauseMs], ['２０', 100], 'full-width read as 20');
+  noErrors(errors);
+  await context.close();
+});
+
+test('the speed list by finger: a tap on the arrow opens it, a tap on a speed chooses it', async () => {
+  const { context, page, errors } = await openPage(browser, { touch: true });
+  await page.tap('#Combo1Button');
+  equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by a tap');
+  await option(page, '50').tap();
+  equal(await shownList(page), closedList, 'closed by the tap');
+  equal(await page.inputValue('#Combo1'), '50', 'chosen by a tap');
+  equal(await firstPause(page, 'touch'), 250, 'the next run\'s pause');
+  // A tap right after a drag on the board, and a tap beside the list, which closes it.
+  await drag(page, 'touch', 540, 50, 355, 225);
+  await page.tap('#Combo1Button');
+  await option(page, '5').tap();
+  equal(await page.inputValue('#Combo1'), '5', 'chosen after a drag');
+  await page.tap('#Combo1Button');
+  await page.tap('#susumu');
+  equal(await shownList(page), closedList, 'closed by a tap elsewhere');
+  equal(await page.inputValue('#Combo1'), '5', 'unchanged by it');
+  equal(await firstPause(page, 'touch'), 25, 'the next run\'s pause');
   noErrors(errors);
   await context.close();
 });

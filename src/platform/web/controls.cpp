@@ -70,6 +70,7 @@ void TextField::setText(std::string_view t) {
 }
 
 void Pause::waitMs(std::int64_t ms) {
+    lastMs_ = ms;
     if (ms <= 0 || ended_ || sleeping_)
         return;
     if (beforeSleep)

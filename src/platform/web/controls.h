@@ -62,12 +62,15 @@ class Pause : public platform::Pause {
     void end() override;
     bool ended() const override { return ended_; }
     bool sleeping() const { return sleeping_; }
+    // The length the last pause asked for, for the tests.
+    std::int64_t lastMs() const { return lastMs_; }
     // Shows what was drawn before the page gets the hand.
     std::function<void()> beforeSleep;
 
   private:
     bool sleeping_ = false;
     bool ended_ = false;
+    std::int64_t lastMs_ = -1;
 };
 
 } // namespace platform::web

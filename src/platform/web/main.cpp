@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +59,24 @@ std::uint64_t hashOf(const raster::Image& img) {
 
 std::string boolText(bool b) {
     return b ? "true" : "false";
+}
+
+std::string jsonText(std::string_view t) {
+    std::string out = "\"";
+    for (const char ch : t) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out + '"';
 }
 
 } // namespace
@@ -166,6 +185,12 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
     field("dotLeft", std::to_string(w.kokubanItems.shape1.left()));
     field("dotTop", std::to_string(w.kokubanItems.shape1.top()));
     field("markerX2", std::to_string(w.kokubanItems.line5[4].x2()));
+    // The speed as the program reads it, the pause it makes of it, and the last pause asked;
+    // after 終了 the page has no box left to read.
+    const std::string speed = w.ended() ? std::string() : w.combo1().text();
+    field("speedText", jsonText(speed));
+    field("pauseMs", std::to_string(commands::Form1::pauseMs(speed)));
+    field("lastPauseMs", std::to_string(w.webPause().lastMs()));
     field("ratio", std::to_string(w.ratio()));
     field("widthTwips", std::to_string(w.widthTwips()));
     field("heightTwips", std::to_string(w.heightTwips()));

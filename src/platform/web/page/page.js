@@ -103,17 +103,9 @@ var Tolvane = (() => {
         el.append(box, text);
         break;
       }
-      case ComboBox: {
-        el = document.createElement('input');
-        el.type = 'text';
-        el.setAttribute('list', c.name + 'List');
-        el.autocomplete = 'off';
-        el.className = 'edit';
-        const list = document.createElement('datalist');
-        list.id = c.name + 'List';
-        form.append(list);
+      case ComboBox:
+        el = comboBox(c);
         break;
-      }
       case TextBox:
         el = document.createElement('input');
         el.type = 'text';
@@ -138,10 +130,13 @@ var Tolvane = (() => {
         break;
       }
     }
-    if (c.kind === CheckBox) el.id = c.name + 'Box';
+    // A check box and the speed box take their name, focus and order on their inner input.
+    const inner = c.kind === CheckBox || c.kind === ComboBox;
+    if (inner) el.id = c.name + (c.kind === CheckBox ? 'Box' : 'Frame');
     else el.id = c.name;
-    if (c.aria && c.kind !== CheckBox) el.setAttribute('aria-label', c.aria);
-    if (c.tabIndex > 0 && c.kind !== CheckBox) el.tabIndex = c.tabIndex;
+    const named = c.kind === ComboBox ? el.querySelector('input') : el;
+    if (c.aria && c.kind !== CheckBox) named.setAttribute('aria-label', c.aria);
+    if (c.tabIndex > 0 && c.kind !== CheckBox) named.tabIndex = c.tabIndex;
     const s = el.style;
     s.left = c.left + inset + 'px';
     s.top = c.top + inset + 'px';
@@ -159,10 +154,148 @@ var Tolvane = (() => {
     parent.append(el);
   }
 
+  // The speed box as the desktop's editable combo box: a text field that takes exactly what is
+  // typed, and an arrow that opens the whole list below it, whatever the text. A <datalist>
+  // would not do: Chromium offers only the items that match the text already in the box.
+  let speedList = null;
+  function comboBox(c) {
+    const frame = document.createElement('div');
+    frame.className = 'combo edit';
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.id = c.name;
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    input.setAttribute('role', 'combobox');
+    input.setAttribute('aria-autocomplete', 'none');
+    input.setAttribute('aria-expanded', 'false');
+    const arrow = document.createElement('button');
+    arrow.type = 'button';
+    arrow.className = 'drop';
+    arrow.id = c.name + 'Button';
+    arrow.tabIndex = -1;
+    arrow.setAttribute('aria-label', c.aria ? c.aria + 'の一覧' : '一覧');
+    arrow.setAttribute('aria-expanded', 'false');
+    const list = document.createElement('div');
+    list.id = c.name + 'List';
+    list.className = 'comboList';
+    list.setAttribute('role', 'listbox');
+    list.setAttribute('aria-label', c.aria || c.name);
+    list.hidden = true;
+    list.style.fontSize = c.fontPx + 'px';
+    list.style.lineHeight = c.fontPx + 3 + 'px';
+    list.style.fontFamily = c.designFont ? 'var(--design-font)' : 'var(--default-font)';
+    input.setAttribute('aria-controls', list.id);
+    arrow.setAttribute('aria-controls', list.id);
+    frame.append(input, arrow);
+    document.body.append(list);
+    let active = -1;
+    const options = () => [...list.children];
+    const isOpen = () => !list.hidden;
+    const highlight = (i) => {
+      options().forEach((o, k) => o.setAttribute('aria-selected', k === i ? 'true' : 'false'));
+      active = i;
+      if (i >= 0) input.setAttribute('aria-activedescendant', options()[i].id);
+      else input.removeAttribute('aria-activedescendant');
+    };
+    const place = () => {
+      // Below the box at the form's scale, or above it when the window has no room below.
+      const r = frame.getBoundingClientRect();
+      list.style.transform = fit === 1 ? '' : `scale(${fit})`;
+      list.style.minWidth = c.width + 'px';
+      const h = list.offsetHeight * fit;
+      const below = r.bottom + h <= document.documentElement.clientHeight || r.top < h;
+      list.style.left = r.left + window.scrollX + 'px';
+      list.style.top = (below ? r.bottom : r.top - h) + window.scrollY + 'px';
+    };
+    const open = () => {
+      if (isOpen()) return;
+      list.hidden = false;
+      input.setAttribute('aria-expanded', 'true');
+      arrow.setAttribute('aria-expanded', 'true');
+      place();
+      // The item showing in the box is the current one, as on the desktop.
+      const at = options().findIndex((o) => o.textContent === input.value);
+      highlight(at >= 0 ? at : Math.max(active, 0));
+    };
+    const close = () => {
+      if (!isOpen()) return;
+      list.hidden = true;
+      input.setAttribute('aria-expanded', 'false');
+      arrow.setAttribute('aria-expanded', 'false');
+      input.removeAttribute('aria-activedescendant');
+    };
+    const choose = (i) => {
+      close();
+      if (i < 0) return;
+      input.value = options()[i].textContent;
+      input.focus({ preventScroll: true });
+      input.setSelectionRange(input.value.length, input.value.length);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    const optionAt = (e) => options().indexOf(e.target.closest?.('[role=option]'));
+    // The focus stays in the box: a press on the arrow or the list neither moves it nor blurs.
+    arrow.addEventListener('mousedown', (e) => e.preventDefault());
+    list.addEventListener('mousedown', (e) => e.preventDefault());
+    // The list opens on the press, as on the desktop, for mouse, finger and pen alike.
+    arrow.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || e.button !== 0) return;
+      input.focus({ preventScroll: true });
+      if (isOpen()) close(); else open();
+    });
+    // A click without a press before it (a screen reader's) works the arrow too.
+    arrow.addEventListener('click', (e) => {
+      if (e.detail !== 0) return;
+      input.focus({ preventScroll: true });
+      if (isOpen()) close(); else open();
+    });
+    list.addEventListener('pointermove', (e) => {
+      const i = optionAt(e);
+      if (i >= 0 && i !== active) highlight(i);
+    });
+    list.addEventListener('pointerdown', (e) => e.preventDefault());
+    // Chosen on the release, so a finger's tap chooses at once, whenever the browser clicks.
+    list.addEventListener('pointerup', (e) => { if (e.isPrimary) choose(optionAt(e)); });
+    list.addEventListener('click', (e) => { if (isOpen()) choose(optionAt(e)); });
+    // A press anywhere else closes the list and goes on to what it pressed.
+    document.addEventListener('pointerdown', (e) => {
+      if (isOpen() && !list.contains(e.target) && e.target !== arrow) close();
+    }, true);
+    input.addEventListener('blur', close);
+    window.addEventListener('resize', close);
+    input.addEventListener('keydown', (e) => {
+      const n = options().length;
+      const key = e.key;
+      if (!isOpen()) {
+        if (key === 'ArrowDown' || (e.altKey && key === 'ArrowUp') || key === 'F4') {
+          e.preventDefault();
+          open();
+        }
+        return;
+      }
+      if (e.altKey && (key === 'ArrowUp' || key === 'ArrowDown')) close();
+      else if (key === 'ArrowDown') highlight(Math.min(active + 1, n - 1));
+      else if (key === 'ArrowUp') highlight(Math.max(active - 1, 0));
+      else if (key === 'Home' || key === 'PageUp') highlight(0);
+      else if (key === 'End' || key === 'PageDown') highlight(n - 1);
+      else if (key === 'Enter') choose(active);
+      else if (key === 'Escape' || key === 'F4') close();
+      else if (key === 'Tab') { close(); return; }
+      else return;
+      e.preventDefault();
+    });
+    speedList = list;
+    return frame;
+  }
+
   // A tap on a button or a check box is its click at once. Chromium may hold back the tap that
   // follows a touch drag on the board, so the page clicks on the finger's release itself and
   // drops the browser's own click of the same tap, if it comes.
-  const tappable = (t) => t.closest?.('button, input[type=checkbox], label.check');
+  // The speed box's arrow opens on the press instead.
+  const tappable = (t) => t.closest?.('button:not(.drop), input[type=checkbox], label.check');
   const target = (el) => (el.matches('label.check') ? el.querySelector('input') : el);
   let tapDown = null, tapped = null;
   form.addEventListener('pointerdown', (e) => {
@@ -193,9 +326,12 @@ var Tolvane = (() => {
   return {
     control,
     speedItem(text) {
-      const o = document.createElement('option');
-      o.value = text;
-      byId('Combo1List').append(o);
+      const o = document.createElement('div');
+      o.setAttribute('role', 'option');
+      o.setAttribute('aria-selected', 'false');
+      o.id = `${speedList.id}Item${speedList.children.length}`;
+      o.textContent = text;
+      speedList.append(o);
     },
     ready() {
       ready = true;
