@@ -22,7 +22,7 @@ EM_JS(char*, js_value, (const char* id), {
 });
 EM_JS(void, js_set_value, (const char* id, const char* text),
       { Tolvane.setValue(UTF8ToString(id), UTF8ToString(text)); });
-EM_ASYNC_JS(void, js_sleep, (double ms), { await Tolvane.sleep(ms); });
+EM_ASYNC_JS(void, js_sleep_until, (double deadline), { await Tolvane.sleepUntil(deadline); });
 EM_JS(void, js_wake, (), { Tolvane.wake(); });
 
 } // namespace
@@ -69,14 +69,17 @@ void TextField::setText(std::string_view t) {
     js_set_value(id_.c_str(), std::string(t).c_str());
 }
 
+// The deadline counts from the step's end, so showing the step is part of the pause, not
+// added to it. emscripten_get_now is the page's performance.now().
 void Pause::waitMs(std::int64_t ms) {
     lastMs_ = ms;
     if (ms <= 0 || ended_ || sleeping_)
         return;
+    const double deadline = emscripten_get_now() + static_cast<double>(ms);
     if (beforeSleep)
         beforeSleep();
     sleeping_ = true;
-    js_sleep(static_cast<double>(ms));
+    js_sleep_until(deadline);
     sleeping_ = false;
 }
 

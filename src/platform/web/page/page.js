@@ -360,12 +360,14 @@ var Tolvane = (() => {
     value(id) { return byId(id).value; },
     setValue(id, text) { byId(id).value = text; },
     formSize(w, h) { formW = w; formH = h; refit(); },
-    // The run's pause: resolves at the deadline, or soon after wake() once the call that asked
-    // for it has returned, so the sleeping stack is never resumed inside another call. Timers
-    // fire a millisecond or so late, so the last stretch is waited out on message events.
-    sleep(ms) {
+    // The run's pause: resolves at the deadline (a performance.now() time), or soon after
+    // wake() once the call that asked for it has returned, so the sleeping stack is never
+    // resumed inside another call. Timers fire up to a millisecond late and take whole
+    // milliseconds, so the timer aims half a millisecond early and the rest, if any, is waited
+    // out on message events. A timer under a millisecond would be a zero timer, and a chain of
+    // those is clamped to 4 ms.
+    sleepUntil(until) {
       return new Promise((resolve) => {
-        const until = performance.now() + ms;
         let timer = 0, done = false;
         const finish = () => {
           if (done) return;
@@ -378,7 +380,7 @@ var Tolvane = (() => {
           if (done) return;
           const left = until - performance.now();
           if (left <= 0) finish();
-          else if (left > 1) timer = setTimeout(tick, left - 1);
+          else if (left >= 1.5) timer = setTimeout(tick, Math.floor(left - 0.5));
           else nudge(tick);
         };
         wakeSleep = () => { clearTimeout(timer); timer = setTimeout(finish, 0); };
