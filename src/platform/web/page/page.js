@@ -352,13 +352,19 @@ var Tolvane = (() => {
       const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
       contexts[id].putImageData(new ImageData(data, w, h), x, y);
     },
-    describe(id, text) { byId(id).setAttribute('aria-description', text); },
-    setEnabled(id, on) { byId(id).disabled = !on; },
+    // A write of what an element already holds is left out: it would still cost a style
+    // recalculation, and a step repeats several (ストップ enabled, the same description).
+    describe(id, text) {
+      const el = byId(id);
+      if (el.getAttribute('aria-description') !== text) el.setAttribute('aria-description', text);
+    },
+    setEnabled(id, on) { const el = byId(id); if (el.disabled === on) el.disabled = !on; },
     focus(id) { byId(id).focus({ preventScroll: true }); },
     hasFocus(id) { return document.activeElement === byId(id); },
-    setChecked(id, on) { byId(id).checked = on; },
+    setChecked(id, on) { const el = byId(id); if (el.checked !== on) el.checked = on; },
     value(id) { return byId(id).value; },
-    setValue(id, text) { byId(id).value = text; },
+    // The same text written again would also move the caret of a pupil typing in the box.
+    setValue(id, text) { const el = byId(id); if (el.value !== text) el.value = text; },
     formSize(w, h) { formW = w; formH = h; refit(); },
     // The run's pause: resolves at the deadline (a performance.now() time), or soon after
     // wake() once the call that asked for it has returned, so the sleeping stack is never
