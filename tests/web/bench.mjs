@@ -1,6 +1,7 @@
-// The browser's figures, printed and never asserted: first frame, one full step, a run's CPU.
+// The browser's figures, printed and never asserted: first frame, one full step, a run's wall
+// time and CPU, broken down by process and thread.
 // usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]
-import { statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { drag, launch, openPage, pagePath, waitState } from './common.mjs';
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -51,16 +52,52 @@ const stepUs = median(withCopy) * 1000;
 const handlerUs = median(handlerOnly) * 1000;
 
 // 自動 at speed 20 from B: thirty steps, each followed by its 100 ms pause. Its end is the
-// moment ストップ is disabled again.
+// moment ストップ is disabled again. The CPU is taken per process and, where /proc tells it,
+// per thread to the nanosecond (the processes' own figures count in 10 ms ticks); the page's
+// main thread also reports what its time went to.
 await page.fill('#Combo1', '20');
 const cdp = await browser.newBrowserCDPSession();
-const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
-  .reduce((sum, p) => sum + p.cpuTime, 0);
+const gpu = (await cdp.send('SystemInfo.getInfo')).gpu.featureStatus.gpu_compositing;
+const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+const threadNs = (pid) => {
+  try {
+    return readdirSync(`/proc/${pid}/task`).map((tid) => ({ main: tid === String(pid),
+      ns: Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) }));
+  } catch { return null; }
+};
+// CPU seconds by part: the renderer's main thread, its other threads (compositor, raster), the
+// GPU process (here the display compositor), the browser process, the rest.
+async function cpuParts() {
+  const parts = { main: 0, rendererOther: 0, gpu: 0, browser: 0, other: 0 };
+  let exact = true;
+  for (const p of await processes()) {
+    const threads = threadNs(p.id);
+    if (!threads) exact = false;
+    const add = (key, s) => { parts[key] += s; };
+    if (p.type === 'renderer') {
+      if (threads) for (const t of threads) add(t.main ? 'main' : 'rendererOther', t.ns / 1e9);
+      else add('main', p.cpuTime);
+    } else {
+      const key = p.type === 'GPU' ? 'gpu' : p.type === 'browser' ? 'browser' : 'other';
+      add(key, threads ? threads.reduce((sum, t) => sum + t.ns, 0) / 1e9 : p.cpuTime);
+    }
+  }
+  return { parts, exact };
+}
+const since = (a, b) => Object.fromEntries(Object.keys(b.parts).map((k) => [k, b.parts[k] - a.parts[k]]));
+const pageMetrics = async (session) => Object.fromEntries(
+  (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+const pageCdp = await context.newCDPSession(page);
+await pageCdp.send('Performance.enable');
+// The first process query sets off memory bookkeeping of its own in the browser: done before.
+await cpuParts();
+await page.waitForTimeout(500);
 const runs = [];
+let exact = true;
 for (let r = 0; r < 3; ++r) {
   await page.evaluate(() => window.tolvane.click(6));
   await page.waitForTimeout(300);
-  const c0 = await cpu();
+  const c0 = await cpuParts(), m0 = await pageMetrics(pageCdp);
   const wall = await page.evaluate(() => new Promise((resolve) => {
     const stop = document.getElementById('tomeru');
     let t0 = 0;
@@ -71,8 +108,13 @@ for (let r = 0; r < 3; ++r) {
     window.tolvane.click(2);
   }));
   await waitState(page, (s) => !s.running);
-  const c1 = await cpu();
-  runs.push({ wall: wall / 1000, cpu: c1 - c0 });
+  const c1 = await cpuParts(), m1 = await pageMetrics(pageCdp);
+  exact &&= c0.exact && c1.exact;
+  const metric = (k) => m1[k] - m0[k];
+  const parts = since(c0, c1);
+  runs.push({ wall: wall / 1000, parts, cpu: Object.values(parts).reduce((a, b) => a + b, 0),
+    script: metric('ScriptDuration'), styleLayout: metric('RecalcStyleDuration') + metric('LayoutDuration'),
+    task: metric('TaskDuration') });
 }
 await context.close();
 
@@ -82,7 +124,7 @@ const bare = await browser.newContext({ viewport: { width: 1100, height: 720 } }
 const barePage = await bare.newPage();
 await barePage.setContent(`<input id="t"><canvas id="c" width="597" height="397"></canvas>`);
 await barePage.waitForTimeout(300);
-const b0 = await cpu();
+const b0 = await cpuParts();
 const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
   const ctx = document.getElementById('c').getContext('2d');
   const t0 = performance.now();
@@ -94,8 +136,9 @@ const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
     if (n < 30) setTimeout(tick, 100); else resolve(performance.now() - t0 + 100);
   };
   tick();
-}));
-const bareCpu = (await cpu()) - b0;
+})) / 1000;
+const bareParts = since(b0, await cpuParts());
+const bareCpu = Object.values(bareParts).reduce((a, b) => a + b, 0);
 await bare.close();
 await browser.close();
 
@@ -108,7 +151,17 @@ if (nativeStepUs)
   console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
 if (nativeRepaintUs)
   console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}×`);
-console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %), ` +
-  `CPU of all browser processes ${(100 * run.cpu / run.wall).toFixed(2)} % of the wall time (target < 2 %)`);
-console.log(`  a bare page changing a text box and a canvas as often: ${(100 * bareCpu / (bareWall / 1000)).toFixed(2)} % (this browser's floor)`);
+const pct = (x, wall = run.wall) => `${(100 * x / wall).toFixed(2)} %`;
+const breakdown = (p, wall) => `renderer main thread ${pct(p.main, wall)}, renderer's other threads ` +
+  `${pct(p.rendererOther, wall)}, GPU process ${pct(p.gpu, wall)}, browser process ${pct(p.browser, wall)}, ` +
+  `other ${pct(p.other, wall)}`;
+console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %: ` +
+  `30 pauses of 100 ms, each from its step's end, and the 30 steps), ` +
+  `CPU of all browser processes ${pct(run.cpu)} of the wall time (target < 2 %)`);
+console.log(`  by part${exact ? ' (per thread, from /proc)' : ' (per process, in 10 ms ticks)'}: ${breakdown(run.parts, run.wall)}`);
+console.log(`  the renderer's main thread: ${pct(run.task)} in tasks, of which script (the program's and the page's) ${pct(run.script)} ` +
+  `and style and layout ${pct(run.styleLayout)}; the rest is the browser making and committing frames`);
+console.log(`  a bare page changing a text box and a canvas as often: ${pct(bareCpu, bareWall)} (${breakdown(bareParts, bareWall)})`);
+console.log(`  the program's own share is its script, ${pct(run.script)} of ${pct(run.cpu)}; the rest, as on the bare page, ` +
+  `is headless Chromium drawing each frame in software (GPU compositing: ${gpu}), most of which a device with a GPU does not pay`);
 console.log(`file size: ${size} bytes = ${(size / 1048576).toFixed(2)} MiB (target ≤ 2 MB)`);
