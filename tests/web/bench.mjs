@@ -98,13 +98,23 @@ for (let r = 0; r < 3; ++r) {
   await page.evaluate(() => window.tolvane.click(6));
   await page.waitForTimeout(300);
   const c0 = await cpuParts(), m0 = await pageMetrics(pageCdp);
-  const wall = await page.evaluate(() => new Promise((resolve) => {
+  // The program's own time: from the click, and from each resume, to its next pause or its end.
+  const { wall, own } = await page.evaluate(() => new Promise((resolve) => {
     const stop = document.getElementById('tomeru');
-    let t0 = 0;
+    const sleepUntil = Tolvane.sleepUntil;
+    let t0 = 0, from = 0, own = 0;
+    Tolvane.sleepUntil = (until) => {
+      own += performance.now() - from;
+      return sleepUntil(until).then(() => { from = performance.now(); });
+    };
     new MutationObserver((_, obs) => {
-      if (stop.disabled) { obs.disconnect(); resolve(performance.now() - t0); }
+      if (!stop.disabled) return;
+      obs.disconnect();
+      const end = performance.now();
+      Tolvane.sleepUntil = sleepUntil;
+      resolve({ wall: end - t0, own: own + end - from });
     }).observe(stop, { attributes: true, attributeFilter: ['disabled'] });
-    t0 = performance.now();
+    t0 = from = performance.now();
     window.tolvane.click(2);
   }));
   await waitState(page, (s) => !s.running);
@@ -112,7 +122,7 @@ for (let r = 0; r < 3; ++r) {
   exact &&= c0.exact && c1.exact;
   const metric = (k) => m1[k] - m0[k];
   const parts = since(c0, c1);
-  runs.push({ wall: wall / 1000, parts, cpu: Object.values(parts).reduce((a, b) => a + b, 0),
+  runs.push({ wall: wall / 1000, own: own / 1000, parts, cpu: Object.values(parts).reduce((a, b) => a + b, 0),
     script: metric('ScriptDuration'), styleLayout: metric('RecalcStyleDuration') + metric('LayoutDuration'),
     task: metric('TaskDuration') });
 }
@@ -162,6 +172,7 @@ console.log(`  by part${exact ? ' (per thread, from /proc)' : ' (per process, in
 console.log(`  the renderer's main thread: ${pct(run.task)} in tasks, of which script (the program's and the page's) ${pct(run.script)} ` +
   `and style and layout ${pct(run.styleLayout)}; the rest is the browser making and committing frames`);
 console.log(`  a bare page changing a text box and a canvas as often: ${pct(bareCpu, bareWall)} (${breakdown(bareParts, bareWall)})`);
-console.log(`  the program's own share is its script, ${pct(run.script)} of ${pct(run.cpu)}; the rest, as on the bare page, ` +
-  `is headless Chromium drawing each frame in software (GPU compositing: ${gpu}), most of which a device with a GPU does not pay`);
+console.log(`  the program's own share: its code from each resume to its next pause, ${pct(run.own)} of the ${pct(run.cpu)}; ` +
+  `the rest, as on the bare page, is headless Chromium drawing each frame in software (GPU compositing: ${gpu}), ` +
+  `much of which a device compositing on its GPU does not pay`);
 console.log(`file size: ${size} bytes = ${(size / 1048576).toFixed(2)} MiB (target ≤ 2 MB)`);
