@@ -25,4 +25,21 @@ struct Image {
     Pixel at(int x, int y) const { return row(y)[x]; }
 };
 
+// FNV-1a 64 over the width, the height and every pixel's colour, row by row: the hash under
+// which both backends' tests know the golden pictures.
+inline std::uint64_t pictureHash(const Image& img) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001B3ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(img.width));
+    mix(static_cast<std::uint32_t>(img.height));
+    for (const Pixel p : img.pixels)
+        mix(p & 0xFFFFFF);
+    return h;
+}
+
 } // namespace raster

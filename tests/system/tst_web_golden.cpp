@@ -14,21 +14,6 @@
 
 namespace {
 
-std::uint64_t hashOf(const raster::Image& img) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    auto mix = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 0x100000001B3ull;
-        }
-    };
-    mix(static_cast<std::uint32_t>(img.width));
-    mix(static_cast<std::uint32_t>(img.height));
-    for (raster::Pixel p : img.pixels)
-        mix(p & 0xFFFFFF);
-    return h;
-}
-
 QString hex(std::uint64_t v) {
     return QStringLiteral("0x%1").arg(v, 16, 16, QLatin1Char('0'));
 }
@@ -176,7 +161,7 @@ class TestWebGolden : public QObject {
         // TOLVANE_GOLDEN_PRINT=1 prints the hashes as they are, to write them into the file.
         const bool print = qEnvironmentVariableIsSet("TOLVANE_GOLDEN_PRINT");
         for (const auto& [picture, hash] : s.expected) {
-            const QString actual = hex(hashOf(d.picture(picture).composed()));
+            const QString actual = hex(raster::pictureHash(d.picture(picture).composed()));
             if (print)
                 qInfo("%s: expect %s %s", qPrintable(s.name), qPrintable(picture),
                       qPrintable(actual));

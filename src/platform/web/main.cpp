@@ -40,23 +40,6 @@ template <class F> void serve(F&& handler) {
         lesson->window->present();
 }
 
-// FNV-1a over the size and the colour of every device pixel, row by row, as the desktop's
-// golden images are hashed.
-std::uint64_t hashOf(const raster::Image& img) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    auto mix = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            h ^= (v >> (8 * i)) & 0xFF;
-            h *= 0x100000001B3ull;
-        }
-    };
-    mix(static_cast<std::uint32_t>(img.width));
-    mix(static_cast<std::uint32_t>(img.height));
-    for (raster::Pixel p : img.pixels)
-        mix(p & 0xFFFFFF);
-    return h;
-}
-
 std::string boolText(bool b) {
     return b ? "true" : "false";
 }
@@ -144,7 +127,8 @@ EMSCRIPTEN_KEEPALIVE void tolvane_hash(int box) {
         return;
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx",
-                  static_cast<unsigned long long>(hashOf(lesson->window->picture(box).composed())));
+                  static_cast<unsigned long long>(
+                      raster::pictureHash(lesson->window->picture(box).composed())));
     js_result(text);
 }
 
