@@ -480,7 +480,6 @@ void Surface::setDevicePixelRatio(double dpr) {
     cls();
 }
 
-// Each new device pixel takes the colour of the old one under its centre.
 void Surface::rescale(double dpr) {
     dpr = saneRatio(dpr);
     if (dpr == dpr_)
@@ -488,8 +487,29 @@ void Surface::rescale(double dpr) {
     writeColumns();
     const Image old = image_;
     auto texts = std::move(texts_);
+    auto drawn = std::move(drawnSinceCls_);
+    const bool complete = historyComplete_;
+    const Settings now = settings();
     setDevicePixelRatio(dpr);
     texts_ = std::move(texts);
+    if (complete) {
+        ++keepingOff_;
+        for (const Drawn& d : drawn)
+            drawAgain(d);
+        --keepingOff_;
+        drawnSinceCls_ = std::move(drawn);
+    } else {
+        rescalePixels(old);
+        historyComplete_ = false;
+    }
+    apply(now);
+    changedSinceCls_ = image_.rect();
+    changedSinceShown_ = image_.rect();
+    notify();
+}
+
+// Each new device pixel takes the colour of the old one under its centre.
+void Surface::rescalePixels(const Image& old) {
     if (old.isNull() || image_.isNull())
         return;
     for (int y = 0; y < image_.height; ++y) {
@@ -499,9 +519,42 @@ void Surface::rescale(double dpr) {
             line[x] =
                 old.at(std::min(old.width - 1, int((x + 0.5) * old.width / image_.width)), sy);
     }
-    changedSinceCls_ = image_.rect();
-    changedSinceShown_ = image_.rect();
-    notify();
+}
+
+// A long lesson without a Cls keeps at most this many calls; beyond them a new ratio scales
+// the pixels instead.
+constexpr std::size_t drawnLimit = 100000;
+
+void Surface::keep(Drawn d) {
+    if (keepingOff_ > 0 || !historyComplete_)
+        return;
+    if (drawnSinceCls_.size() >= drawnLimit) {
+        historyComplete_ = false;
+        drawnSinceCls_.clear();
+        return;
+    }
+    drawnSinceCls_.push_back(std::move(d));
+}
+
+void Surface::drawAgain(const Drawn& d) {
+    apply(d.settings);
+    switch (d.kind) {
+    case Drawn::Kind::Line:
+        line(d.a, d.b, d.c, d.d, d.ownColor ? std::optional<Rgb>(d.color) : std::nullopt);
+        break;
+    case Drawn::Kind::Arc:
+        circleArc(d.a, d.b, d.c, static_cast<float>(d.d), static_cast<float>(d.e));
+        break;
+    case Drawn::Kind::Print:
+        print(d.text);
+        break;
+    case Drawn::Kind::Fill:
+        floodFillBorder(d.a, d.b, d.color);
+        break;
+    case Drawn::Kind::Stamp:
+        stamp(d.text, d.draw);
+        break;
+    }
 }
 
 void Surface::setFont(const std::string& family, bool bold, double points) {
@@ -530,6 +583,8 @@ void Surface::cls() {
         recording_->valid = false;
     changedSinceShown_ |= area;
     changedSinceCls_ = Rect{};
+    drawnSinceCls_.clear();
+    historyComplete_ = true;
     if (!texts_.empty()) {
         texts_.clear();
         ++textVersion_;
@@ -569,6 +624,17 @@ void Surface::noteChange(const Rect& r) {
 }
 
 void Surface::line(double x1, double y1, double x2, double y2, std::optional<Rgb> color) {
+    keep({Drawn::Kind::Line,
+          settings(),
+          x1,
+          y1,
+          x2,
+          y2,
+          0,
+          color.value_or(0),
+          color.has_value(),
+          {},
+          {}});
     const int d = penDiameter();
     const Point a = toDevice(x1, y1), b = toDevice(x2, y2);
     const Pixel c = opaque | (color.value_or(fore_) & rgbMask);
@@ -611,6 +677,7 @@ Rect Surface::strokeOnto(Image& img, const Rect& clip, Point a, Point b, int dia
 void Surface::circleArc(double cx, double cy, double r, float start, float end) {
     if (!std::isfinite(r) || !std::isfinite(start) || !std::isfinite(end))
         return;
+    keep({Drawn::Kind::Arc, settings(), cx, cy, r, start, end, 0, false, {}, {}});
     const int d = penDiameter();
     const Point centre = toDevice(cx, cy);
     const double a = start;
@@ -688,6 +755,7 @@ Rect Surface::runsOnto(Image& img, const Rect& clip, const std::vector<GlyphRun>
 // The font is sized in device pixels, so text at a higher ratio is rendered finer rather
 // than scaled up.
 void Surface::print(std::string_view utf8) {
+    keep({Drawn::Kind::Print, settings(), 0, 0, 0, 0, 0, 0, false, std::string(utf8), {}});
     if (!image_.isNull() && !utf8.empty()) {
         const Point at = toDevice(curX_, curY_);
         const Pixel color = opaque | (fore_ & rgbMask);
@@ -705,6 +773,7 @@ void Surface::print(std::string_view utf8) {
 void Surface::floodFillBorder(double x, double y, Rgb border) {
     if (fillStyle_ != FillStyle::Solid || image_.isNull())
         return;
+    keep({Drawn::Kind::Fill, settings(), x, y, 0, 0, 0, border, false, {}, {}});
     const Point seed = toDevice(x, y);
     if (!image_.rect().contains(seed.x, seed.y))
         return;
@@ -738,6 +807,14 @@ void Surface::apply(const Settings& s) {
 
 void Surface::stamp(const std::string& name, const std::function<void()>& draw) {
     const Settings before = settings();
+    keep({Drawn::Kind::Stamp, before, 0, 0, 0, 0, 0, 0, false, name, draw});
+    ++keepingOff_;
+    stampDrawing(name, draw, before);
+    --keepingOff_;
+}
+
+void Surface::stampDrawing(const std::string& name, const std::function<void()>& draw,
+                           const Settings& before) {
     const auto found = stamps_.find(name);
     if (found != stamps_.end() && found->second.valid && found->second.before == before &&
         !recording_) {

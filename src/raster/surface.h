@@ -38,8 +38,10 @@ class Surface {
     double devicePixelRatio() const { return dpr_; }
     // Reallocates the image at the new ratio and clears it.
     void setDevicePixelRatio(double dpr);
-    // Moves the image to the new ratio keeping its picture, each new device pixel taking the
-    // colour of the old one under it, until the next drawing replaces it.
+    // Moves the image to the new ratio keeping its picture: what was drawn since the last Cls
+    // is drawn again at the new ratio, so it is as crisp as if drawn there from the start.
+    // Past a very long history without a Cls, each new device pixel takes the colour of the
+    // old one under it instead, until the next drawing replaces it.
     void rescale(double dpr);
 
     Rgb backColor() const { return back_; }
@@ -145,9 +147,25 @@ class Surface {
         int y0, y1, x0, x1;
         Pixel color;
     };
+    // One drawing call since the last Cls, with the settings it was made under.
+    struct Drawn {
+        enum class Kind { Line, Arc, Print, Fill, Stamp } kind;
+        Settings settings;
+        double a = 0, b = 0, c = 0, d = 0, e = 0;
+        Rgb color = 0;
+        bool ownColor = false;
+        std::string text; // a print's text, a stamp's name
+        std::function<void()> draw;
+    };
     friend class Canvas;
 
     template <class Painting> void paint(Painting&& painting);
+    // Keeps a drawing call for a new ratio; calls inside a stamp's drawing belong to it.
+    void keep(Drawn d);
+    void drawAgain(const Drawn& d);
+    void stampDrawing(const std::string& name, const std::function<void()>& draw,
+                      const Settings& before);
+    void rescalePixels(const Image& old);
     // Writes the held-back columns; every look at the image and every drawing that may cross
     // them comes after it.
     void writeColumns() const;
@@ -186,6 +204,9 @@ class Surface {
     mutable Rect columnsBounds_;
     std::map<int, std::string> texts_;
     int textVersion_ = 0;
+    std::vector<Drawn> drawnSinceCls_;
+    bool historyComplete_ = true; // every call since the last Cls is kept
+    int keepingOff_ = 0;          // inside a stamp's drawing, or drawing again
 };
 
 } // namespace raster

@@ -122,6 +122,8 @@ class TestSurface : public QObject {
     void changedAfterEveryChange();
     void pointsToPixels_data();
     void pointsToPixels();
+    void rescaleDrawsAfresh_data();
+    void rescaleDrawsAfresh();
 };
 
 enum class Form { Absolute, Offset, FromCurrent };
@@ -491,4 +493,61 @@ void TestSurface::pointsToPixels() {
 }
 
 QTEST_MAIN(TestSurface)
+// A picture of every kind of drawing since its last Cls: lines of several widths and colours,
+// an arc, a border fill, prints at two sizes and a stamp drawn twice.
+void drawEverything(Surface& s) {
+    s.cls();
+    s.setDrawWidth(2);
+    drawOutline(s, Outline::Square, 100);
+    drawOutline(s, Outline::QuarterDisc, 10);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(0xC0C0C0);
+    s.floodFillBorder(150, 250, white);
+    s.setDrawWidth(3);
+    s.line(5.5, 30, 190.25, 71.75, Rgb(0x0000FF));
+    s.setFont("ＭＳ Ｐゴシック", true, 14.25);
+    s.setCurrentX(20);
+    s.setCurrentY(40);
+    s.print(" 12.5");
+    s.setFontSize(12);
+    s.print(" .5");
+    for (int i = 0; i < 2; ++i) {
+        s.setDrawWidth(1);
+        s.stamp("frame", [&s] {
+            for (int k = 0; k < 5; ++k)
+                s.lineBy(20 + 21 * k, 150, 0, -100, Rgb(0x008000));
+        });
+        s.setDrawWidth(3);
+        s.line(20, 150, 60 + 40 * i, 120);
+    }
+}
+
+// A new ratio draws all that was drawn since the last Cls afresh: the picture is the one drawn
+// at that ratio from the start, to the byte, and the settings are as they were.
+void TestSurface::rescaleDrawsAfresh_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("1.25 to 1") << 1.25 << 1.0;
+    QTest::newRow("1 to 1.5") << 1.0 << 1.5;
+    QTest::newRow("2 to 2.5") << 2.0 << 2.5;
+    QTest::newRow("3 to 1.75") << 3.0 << 1.75;
+}
+
+void TestSurface::rescaleDrawsAfresh() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    Surface moved = board(200, 300, from);
+    drawEverything(moved);
+    Surface direct = board(200, 300, to);
+    drawEverything(direct);
+    moved.rescale(to);
+    QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+    QCOMPARE(moved.drawWidth(), direct.drawWidth());
+    QCOMPARE(moved.currentY(), direct.currentY());
+    // What is drawn next lands as it would have.
+    moved.line(0, 0, 199, 299);
+    direct.line(0, 0, 199, 299);
+    QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+}
+
 #include "tst_surface.moc"

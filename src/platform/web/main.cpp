@@ -2,7 +2,6 @@
 //
 // The page calls the exports directly (never through ccall, which during a pause would take the
 // pause for its own). Each export runs its handler to the end, then shows what it drew.
-#include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/web/form1_window.h"
 
@@ -90,21 +89,8 @@ EMSCRIPTEN_KEEPALIVE void tolvane_pointer(int kind, double x, double y) {
     });
 }
 
-// At a new ratio the board is drawn afresh as its step draws it, so it is crisp at once; the
-// panels, whose pictures are their history, keep theirs until they are drawn again.
 EMSCRIPTEN_KEEPALIVE void tolvane_ratio(double wanted) {
-    serve([&] {
-        platform::web::Form1Window& w = *lesson->window;
-        const double before = w.ratio();
-        w.setDeviceRatio(wanted);
-        if (w.ratio() == before)
-            return;
-        const model::LessonState& s = lesson->form->state();
-        blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(),
-                               static_cast<std::int16_t>(s.px));
-        if (w.check1().isSet())
-            blackboard::drawGrid(w.kokuban.surface());
-    });
+    serve([&] { lesson->window->setDeviceRatio(wanted); });
 }
 
 // Figure hooks: n steps of 出す through its handler without showing them, as the native figure
