@@ -458,8 +458,8 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
     noErrors(errors);
     await context.close();
   }
-  // Shrinking the window refits the form at once, and the board is drawn afresh at the new
-  // ratio: the desktop's picture at ratio 1.
+  // Shrinking the window refits the form at once, and every picture is drawn afresh at the new
+  // ratio: the desktop's pictures at ratio 1, the table's and the graph's history included.
   const seq = goldenSequences().find((q) => q.name === 'worked-example');
   const { context, page, errors } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
   equal(await page.evaluate(() => window.tolvane.fittedRatio()), 2, 'before');
@@ -468,7 +468,10 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
   await page.setViewportSize({ width: 700, height: 600 });
   await page.waitForFunction(() => window.tolvane.fittedRatio() === 1);
   equal((await state(page)).ratio, 1, 'after the window shrank');
-  equal(await hash(page, 'kokuban'), seq.expected.kokuban, 'the board redrawn at ratio 1');
+  for (const box of ['kokuban', 'hyo', 'gamen']) {
+    equal(await hash(page, box), seq.expected[box], `${box} redrawn at ratio 1`);
+    equal(await shownHash(page, box), seq.expected[box], `${box} shown at ratio 1`);
+  }
   noErrors(errors);
   await context.close();
 });
