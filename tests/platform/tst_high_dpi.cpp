@@ -2,6 +2,7 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/board.h"
 #include "support/images.h"
 #include "support/lesson.h"
 
@@ -71,10 +72,7 @@ class TestHighDpi : public QObject {
 
     static QImage figure(double ratio, const Cells& cells, int left, bool grid) {
         platform::qt::Form1Window w;
-        raster::Surface& board = w.kokuban.surface();
-        board.setDevicePixelRatio(ratio);
-        board.setDrawWidth(2);
-        board.setForeColor(lightYellow);
+        raster::Surface& board = boardAfterADrop(w, ratio);
         w.check1().setValue(grid ? 1 : 0);
         model::LessonState s;
         s.cells = cells;
@@ -141,10 +139,7 @@ class TestHighDpi : public QObject {
     void twoToneSplit() {
         QFETCH(double, ratio);
         platform::qt::Form1Window w;
-        raster::Surface& board = w.kokuban.surface();
-        board.setDevicePixelRatio(ratio);
-        board.setDrawWidth(2);
-        board.setForeColor(lightYellow);
+        raster::Surface& board = boardAfterADrop(w, ratio);
         model::LessonState s;
         s.cells = {PieceKind::Square, PieceKind::Square, PieceKind::Empty};
         blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 247);
@@ -198,10 +193,7 @@ class TestHighDpi : public QObject {
         QFETCH(double, from);
         QFETCH(double, to);
         platform::qt::Form1Window w;
-        raster::Surface& board = w.kokuban.surface();
-        board.setDevicePixelRatio(from);
-        board.setDrawWidth(2);
-        board.setForeColor(lightYellow);
+        raster::Surface& board = boardAfterADrop(w, from);
         model::LessonState s;
         s.cells = mixed;
         blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 265);

@@ -2,6 +2,7 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
+#include "support/board.h"
 #include "support/images.h"
 #include "support/lesson.h"
 
@@ -93,10 +94,7 @@ class TestGoldenImages : public QObject {
         QFETCH(double, ratio);
         QFETCH(quint64, hash);
         platform::qt::Form1Window w;
-        raster::Surface& board = w.kokuban.surface();
-        board.setDevicePixelRatio(ratio);
-        board.setDrawWidth(2);
-        board.setForeColor(lightYellow);
+        raster::Surface& board = boardAfterADrop(w, ratio);
         w.check1().setValue(grid ? 1 : 0);
         model::LessonState s;
         s.cells = cells;
