@@ -106,7 +106,9 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
     js_form_size(clientWidth_, clientHeight_);
     for (Box& b : boxes_) {
         sizeCanvas(b);
-        b.picture->changed = [&b](const raster::Rect& area) { b.damage = b.damage | area; };
+        b.picture->changed = [&b](const raster::Rect& area) {
+            b.changedSincePaint = b.changedSincePaint | area;
+        };
         b.picture->refreshNow = [this, &b] { present(b); };
     }
     pause_.beforeSleep = [this] { present(); };
@@ -119,7 +121,7 @@ raster::Picture& Form1Window::picture(int box) {
 void Form1Window::sizeCanvas(Box& b) {
     const raster::Image& img = b.picture->surface().image();
     js_canvas_size(b.id.c_str(), img.width, img.height);
-    b.damage = {0, 0, b.picture->width(), b.picture->height()};
+    b.changedSincePaint = {0, 0, b.picture->width(), b.picture->height()};
     b.composed = raster::Image();
 }
 
@@ -135,8 +137,8 @@ void Form1Window::present(Box& b) {
     if (ended_)
         return;
     const raster::Picture& p = *b.picture;
-    const raster::Rect area = b.damage & raster::Rect{0, 0, p.width(), p.height()};
-    b.damage = {};
+    const raster::Rect area = b.changedSincePaint & raster::Rect{0, 0, p.width(), p.height()};
+    b.changedSincePaint = {};
     if (!area.isEmpty()) {
         const raster::Image& img = p.surface().image();
         if (b.composed.width != img.width || b.composed.height != img.height ||
