@@ -126,13 +126,12 @@ int OverlayLabel::height() const {
     return logical_.height;
 }
 
-const TextMetrics& OverlayLabel::metricsAt(double ratio) const {
+const std::vector<GlyphRun>& OverlayLabel::runsAt(double ratio) const {
     if (laidOutAt_ != ratio && owner()) {
-        metrics_ = owner()->glyphs().metrics(fontAt(ratio), caption_);
         runs_ = owner()->glyphs().runs(fontAt(ratio), caption_);
         laidOutAt_ = ratio;
     }
-    return metrics_;
+    return runs_;
 }
 
 // Glyphs may reach a little beyond the advance and the line's height.
@@ -145,7 +144,6 @@ void OverlayLabel::paint(Image& out, const Rect& clip) const {
     const double r = out.ratio;
     const int left = toPixel(left_), top = toPixel(top_);
     const Point at = Surface::toDeviceAt(left, top, r);
-    metricsAt(r);
     if (look_.opaque) {
         const Point end = Surface::toDeviceAt(left + width(), top + height(), r);
         const Rect back = Rect::fromCorners(at.x, at.y, end.x - 1, end.y - 1) & clip;
@@ -153,7 +151,7 @@ void OverlayLabel::paint(Image& out, const Rect& clip) const {
         for (int y = back.top(); y <= back.bottom(); ++y)
             std::fill(out.row(y) + back.left(), out.row(y) + back.right() + 1, c);
     }
-    Surface::runsOnto(out, clip, runs_, at, look_.color);
+    Surface::runsOnto(out, clip, runsAt(r), at, look_.color);
 }
 
 OverlayShape::OverlayShape(Rgb color, int width, int height, double left, double top)

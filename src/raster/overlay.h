@@ -93,13 +93,13 @@ class OverlayLabel : public OverlayItem {
 
   private:
     FontKey fontAt(double ratio) const;
-    const TextMetrics& metricsAt(double ratio) const;
+    const std::vector<GlyphRun>& runsAt(double ratio) const;
     std::string caption_;
     LabelLook look_;
     double left_, top_;
     // Laid out once per ratio: the layout is the dear part of a label.
     mutable double laidOutAt_ = 0;
-    mutable TextMetrics metrics_, logical_;
+    mutable TextMetrics logical_;
     mutable std::vector<GlyphRun> runs_;
     mutable bool measured_ = false;
 };

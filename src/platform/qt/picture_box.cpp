@@ -124,9 +124,6 @@ void PictureBox::paintFrame(QPainter& p, int inset) {
     p.fillRect(QRect(0, 0, outer, h - outerBottom), pal.dark());
     p.fillRect(QRect(outer, outer, right - outer, inset - outer), pal.shadow());
     p.fillRect(QRect(outer, outer, inset - outer, bottom - outer), pal.shadow());
-    // Where the picture's last device pixel ends short of the frame, its back colour follows.
-    p.fillRect(QRect(inset, inset, right - inset, bottom - inset),
-               QColor::fromRgb(picture_.surface().backColor()));
 }
 
 // Qt grabs the mouse for the pressed button, so a drag keeps reporting beyond the border.

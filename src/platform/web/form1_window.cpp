@@ -188,8 +188,8 @@ void Form1Window::present(Box& b) {
     }
 }
 
-// As on the desktop when the window moves to another screen: the images keep their picture
-// at the new ratio and are drawn afresh, crisp, from their next step; the overlay is crisp at once.
+// As on the desktop when the window moves to another screen: each picture is drawn again at
+// the new ratio, crisp at once.
 void Form1Window::setDeviceRatio(double wanted) {
     const double r = glyphs_.ratioFor(wanted);
     if (r == ratio())
