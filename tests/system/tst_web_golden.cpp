@@ -65,7 +65,7 @@ class Driver {
 
     void mouse(QEvent::Type type, double x, double y) {
         QWidget* board = widget("kokuban");
-        const QPointF local(x + 2, y + 2);
+        const QPointF local(x + window::pictureBorder, y + window::pictureBorder);
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent e(type, local, board->mapToGlobal(local), Qt::LeftButton, held, {});
