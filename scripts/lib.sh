@@ -41,6 +41,12 @@ build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
+# Configures DIR and builds the program alone, so that a first start waits for nothing else.
+build_program() {
+    cmake -S "$top" -B "$1" >/dev/null
+    cmake --build "$1" -j "$(nproc)" --target tolvane
+}
+
 # The reliability checks' build trees: the tests under the sanitizers, and the fuzzers (clang).
 asan_dir=$top/build-asan
 fuzz_dir=$top/build-fuzz
