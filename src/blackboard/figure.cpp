@@ -65,22 +65,6 @@ void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, 
                   static_cast<std::int16_t>(left + model::cellPx * i));
 }
 
-void drawDiscPiece(raster::Surface& board, std::int16_t L) {
-    drawPiece(board, model::PieceKind::QuarterDisc, L);
-}
-
-void drawTrianglePiece(raster::Surface& board, std::int16_t L) {
-    drawPiece(board, model::PieceKind::Triangle, L);
-}
-
-void drawHalfPiece(raster::Surface& board, std::int16_t L) {
-    drawPiece(board, model::PieceKind::HalfSquare, L);
-}
-
-void drawSquarePiece(raster::Surface& board, std::int16_t L) {
-    drawPiece(board, model::PieceKind::Square, L);
-}
-
 void drawGrid(raster::Surface& board) {
     board.setDrawWidth(1);
     for (int i = 0; i <= 4; ++i)

@@ -10,10 +10,6 @@ namespace blackboard {
 
 // Rebuilds the whole image for P at x = left (a value 310 − 9k); grid: 方眼 is set.
 void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, std::int16_t left);
-void drawDiscPiece(raster::Surface& board, std::int16_t L);
-void drawTrianglePiece(raster::Surface& board, std::int16_t L);
-void drawHalfPiece(raster::Surface& board, std::int16_t L);
-void drawSquarePiece(raster::Surface& board, std::int16_t L);
 void drawGrid(raster::Surface& board);
 
 } // namespace blackboard

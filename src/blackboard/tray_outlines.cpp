@@ -17,22 +17,6 @@ void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t
     }
 }
 
-void placeSquareOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t) {
-    placeOutline(o, model::PieceKind::Square, l, t);
-}
-
-void placeHalfOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t) {
-    placeOutline(o, model::PieceKind::HalfSquare, l, t);
-}
-
-void placeTriangleOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t) {
-    placeOutline(o, model::PieceKind::Triangle, l, t);
-}
-
-void placeDiscOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t) {
-    placeOutline(o, model::PieceKind::QuarterDisc, l, t);
-}
-
 // The square first, the quarter disc last, as the pieces lie in the tray from right to left.
 void homeTrayOutlines(window::KokubanOverlay& o) {
     for (const model::PieceKind kind :

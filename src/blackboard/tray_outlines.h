@@ -10,10 +10,6 @@ namespace blackboard {
 
 // The tray outline of a kind with its top-left corner at (l, t); nothing for Empty.
 void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t l, std::int16_t t);
-void placeSquareOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
-void placeHalfOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
-void placeTriangleOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
-void placeDiscOutline(window::KokubanOverlay& o, std::int16_t l, std::int16_t t);
 void homeTrayOutlines(window::KokubanOverlay& o);
 
 } // namespace blackboard

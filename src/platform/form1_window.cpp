@@ -8,14 +8,14 @@ namespace platform {
 namespace {
 
 // A picture box's image is its client area, inside the border.
-raster::Picture pictureOf(std::string_view name, const raster::GlyphSource& glyphs, double ratio) {
-    const window::Control& c = window::control(name);
+raster::Picture pictureOf(const window::Control& c, const raster::GlyphSource& glyphs,
+                          double ratio) {
     return raster::Picture(c.place.width - 2 * window::pictureBorder,
                            c.place.height - 2 * window::pictureBorder, c.back, glyphs, ratio);
 }
 
-void setFontOf(raster::Surface& s, std::string_view name) {
-    const window::Font f = window::control(name).font;
+void setFontOf(raster::Surface& s, const window::Control& c) {
+    const window::Font f = c.font;
     if (f.points > 0)
         s.setFont(window::designFamily, f.bold, f.points);
     else
@@ -25,16 +25,18 @@ void setFontOf(raster::Surface& s, std::string_view name) {
 } // namespace
 
 Form1Window::Form1Window(const raster::GlyphSource& glyphs, double ratio)
-    : kokuban(pictureOf("kokuban", glyphs, ratio)), hyo(pictureOf("hyo", glyphs, ratio)),
-      gamen(pictureOf("gamen", glyphs, ratio)), kokubanItems(kokuban), hyoItems(hyo),
+    : kokuban(pictureOf(window::control("kokuban"), glyphs, ratio)),
+      hyo(pictureOf(window::control("hyo"), glyphs, ratio)),
+      gamen(pictureOf(window::control("gamen"), glyphs, ratio)), kokubanItems(kokuban),
+      hyoItems(hyo),
       widthTwips_((window::designClientWidth + window::frameWidth) * window::twipsPerPixel),
       heightTwips_((window::designClientHeight + window::frameHeight) * window::twipsPerPixel) {
     raster::Surface& board = kokuban.surface();
     board.setForeColor(window::control("kokuban").fore);
     board.setDrawWidth(3);
-    for (auto [surface, name] : {std::pair{&board, "kokuban"}, std::pair{&hyo.surface(), "hyo"},
-                                 std::pair{&gamen.surface(), "gamen"}})
-        setFontOf(*surface, name);
+    setFontOf(board, window::control("kokuban"));
+    setFontOf(hyo.surface(), window::control("hyo"));
+    setFontOf(gamen.surface(), window::control("gamen"));
 }
 
 void Form1Window::setWidthTwips(int twips) {

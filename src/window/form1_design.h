@@ -98,12 +98,13 @@ inline constexpr std::array<Control, 18> controls = {{
 }};
 // clang-format on
 
-// The design's row of a control; every name asked for is in the table.
-constexpr const Control& control(std::string_view name) {
+// The design's row of a control, looked up while compiling: a name not in the table stops the
+// build instead of giving some other control.
+consteval const Control& control(std::string_view name) {
     for (const Control& c : controls)
         if (c.name == name)
             return c;
-    return controls.front();
+    throw "no control of that name in the design";
 }
 
 // The speed box's list, in this order, unsorted.

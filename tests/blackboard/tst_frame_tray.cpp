@@ -169,10 +169,10 @@ class TestFrameTray : public WindowTest {
     }
 
     void dragPlacesMoveTheWholeOutline() {
-        blackboard::placeTriangleOutline(w->kokubanItems, 365, 205);
+        blackboard::placeOutline(w->kokubanItems, model::PieceKind::Triangle, 365, 205);
         QCOMPARE(ends(w->kokubanItems.line8[0]), QLineF(365, 295, 455, 205));
         QCOMPARE(span(w->kokubanItems.line8), QRectF(365, 205, 90, 90));
-        blackboard::placeDiscOutline(w->kokubanItems, 365, 205);
+        blackboard::placeOutline(w->kokubanItems, model::PieceKind::QuarterDisc, 365, 205);
         QCOMPARE(span(w->kokubanItems.line9), QRectF(365, 205, 90, 90));
         QVERIFY(closedPath(w->kokubanItems.line9));
         // The tray's fixed arc, not the exact circle: (36, 16) and (81, 1).

@@ -27,8 +27,7 @@ QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QLabel* makeLabel(QWidget* parent, std::string_view name) {
-    const window::Control& d = window::control(name);
+QLabel* makeLabel(QWidget* parent, const window::Control& d) {
     auto* l = new QLabel(qstr(d.caption), parent);
     l->setObjectName(qstr(d.name));
     l->setFont(controlFont(d.font));
@@ -43,23 +42,21 @@ QLabel* makeLabel(QWidget* parent, std::string_view name) {
     return l;
 }
 
-Button makeButton(QWidget* parent, std::string_view name) {
-    const window::Control& d = window::control(name);
+Button makeButton(QWidget* parent, const window::Control& d) {
     Button b(parent, d.caption, d.back, controlFont(d.font), rectOf(d));
     b.widget()->setObjectName(qstr(d.name));
     return b;
 }
 
-CheckBox makeCheck(QWidget* parent, std::string_view name) {
-    const window::Control& d = window::control(name);
+CheckBox makeCheck(QWidget* parent, const window::Control& d) {
     CheckBox c(parent, d.caption, d.fore, d.back, controlFont(d.font), rectOf(d), d.value);
     c.widget()->setObjectName(qstr(d.name));
     return c;
 }
 
-PictureBox* makeBox(QWidget* parent, raster::Picture& picture, std::string_view name) {
-    auto* box = new PictureBox(parent, picture, rectOf(window::control(name)));
-    box->setObjectName(qstr(name));
+PictureBox* makeBox(QWidget* parent, raster::Picture& picture, const window::Control& d) {
+    auto* box = new PictureBox(parent, picture, rectOf(d));
+    box->setObjectName(qstr(d.name));
     return box;
 }
 
@@ -84,15 +81,23 @@ TextBox makeText1(QWidget* board) {
 } // namespace
 
 Form1Window::Form1Window()
-    : platform::Form1Window(glyphs, devicePixelRatioF()), label6(makeLabel(this, "Label6")),
-      label3(makeLabel(this, "Label3")), kokubanBox(makeBox(this, kokuban, "kokuban")),
-      hyoBox(makeBox(this, hyo, "hyo")), gamenBox(makeBox(this, gamen, "gamen")),
-      command1_(makeButton(this, "Command1")), end_(makeButton(this, "end")),
-      jidou_(makeButton(this, "jidou")), tomeru_(makeButton(this, "tomeru")),
-      susumu_(makeButton(this, "susumu")), modoru_(makeButton(this, "modoru")),
-      command2_(makeButton(this, "Command2")), check1_(makeCheck(this, "Check1")),
-      check3_(makeCheck(this, "Check3")), check2_(makeCheck(this, "Check2")),
-      check4_(makeCheck(kokubanBox, "Check4")), combo1_(makeCombo(this)),
+    : platform::Form1Window(glyphs, devicePixelRatioF()),
+      label6(makeLabel(this, window::control("Label6"))),
+      label3(makeLabel(this, window::control("Label3"))),
+      kokubanBox(makeBox(this, kokuban, window::control("kokuban"))),
+      hyoBox(makeBox(this, hyo, window::control("hyo"))),
+      gamenBox(makeBox(this, gamen, window::control("gamen"))),
+      command1_(makeButton(this, window::control("Command1"))),
+      end_(makeButton(this, window::control("end"))),
+      jidou_(makeButton(this, window::control("jidou"))),
+      tomeru_(makeButton(this, window::control("tomeru"))),
+      susumu_(makeButton(this, window::control("susumu"))),
+      modoru_(makeButton(this, window::control("modoru"))),
+      command2_(makeButton(this, window::control("Command2"))),
+      check1_(makeCheck(this, window::control("Check1"))),
+      check3_(makeCheck(this, window::control("Check3"))),
+      check2_(makeCheck(this, window::control("Check2"))),
+      check4_(makeCheck(kokubanBox, window::control("Check4"))), combo1_(makeCombo(this)),
       text1_(makeText1(kokubanBox)) {
     setWindowTitle(QString::fromUtf8(window::caption));
     QPalette pal = palette();

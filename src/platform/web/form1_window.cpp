@@ -115,7 +115,7 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
 }
 
 raster::Picture& Form1Window::picture(int box) {
-    return *boxes_[static_cast<std::size_t>(std::clamp(box, 0, 2))].picture;
+    return *boxes_.at(static_cast<std::size_t>(box)).picture;
 }
 
 void Form1Window::sizeCanvas(Box& b) {

@@ -16,6 +16,8 @@ class Form1Window : public platform::Form1Window {
   public:
     // Index order of the exports' arguments.
     enum ButtonIndex { Command1, End, Jidou, Tomeru, Susumu, Modoru, Command2, ButtonCount };
+    static constexpr int CheckCount = 4;
+    static constexpr int PictureCount = 3;
 
     Form1Window(const BakedGlyphSource& glyphs, double ratio);
 
@@ -35,8 +37,9 @@ class Form1Window : public platform::Form1Window {
     platform::Pause& pause() override { return pause_; }
     void quit() override;
 
-    Button& button(int i) { return buttons_[i]; }
-    CheckBox& check(int i) { return checks_[i]; }
+    // i within 0 to ButtonCount − 1, CheckCount − 1, PictureCount − 1: the exports check it.
+    Button& button(int i) { return buttons_.at(static_cast<std::size_t>(i)); }
+    CheckBox& check(int i) { return checks_.at(static_cast<std::size_t>(i)); }
     Pause& webPause() { return pause_; }
     bool ended() const { return ended_; }
     raster::Picture& picture(int box);
@@ -66,10 +69,10 @@ class Form1Window : public platform::Form1Window {
 
     const BakedGlyphSource& glyphs_;
     std::array<Button, ButtonCount> buttons_;
-    std::array<CheckBox, 4> checks_;
+    std::array<CheckBox, CheckCount> checks_;
     TextField combo1_, text1_;
     Pause pause_;
-    std::array<Box, 3> boxes_;
+    std::array<Box, PictureCount> boxes_;
     int clientWidth_, clientHeight_;
     bool ended_ = false;
 };

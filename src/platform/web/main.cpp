@@ -72,13 +72,15 @@ EMSCRIPTEN_KEEPALIVE void tolvane_click(int button) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tolvane_check(int box, int checked) {
-    if (box < 0 || box > 3)
+    if (box < 0 || box >= platform::web::Form1Window::CheckCount)
         return;
     serve([&] { lesson->window->check(box).toggled(checked != 0); });
 }
 
-// kind: 0 down, 1 move, 2 up; x, y in the blackboard's pixels.
+// kind: 0 down, 1 move, 2 up; x, y in the blackboard's pixels. Any other kind is no event.
 EMSCRIPTEN_KEEPALIVE void tolvane_pointer(int kind, double x, double y) {
+    if (kind < 0 || kind > 2)
+        return;
     serve([&] {
         platform::Form1Window& w = *lesson->window;
         const auto& handler = kind == 0   ? w.onKokubanMouseDown
@@ -109,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_present() {
 
 // Test hooks: a picture's composed pixels hashed, and the lesson's state, into Tolvane.result.
 EMSCRIPTEN_KEEPALIVE void tolvane_hash(int box) {
-    if (!lesson || !lesson->form)
+    if (!lesson || !lesson->form || box < 0 || box >= platform::web::Form1Window::PictureCount)
         return;
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx",
