@@ -16,7 +16,7 @@ function equal(actual, expected, what) {
 const noErrors = (errors) => equal(errors, [], 'page errors');
 let browser;
 
-test('the page is one file with its title, icon, font and licence', async () => {
+test('the page is one file with its title, icon and font', async () => {
   const html = readFileSync(pagePath, 'utf8');
   const { context, page, errors } = await openPage(browser);
   equal(await page.evaluate(() => document.querySelector('title').textContent),
@@ -27,11 +27,10 @@ test('the page is one file with its title, icon, font and licence', async () => 
   equal(outside, [], 'references outside the file');
   check(/rel="icon"[^>]*href="data:image\/png;base64,/.test(html), 'favicon inline');
   check(/@font-face[^}]*url\("data:font\/woff2?;base64,/.test(html), 'font inline');
-  check(html.includes('IPA Font License'), 'font licence notice');
   check(await page.evaluate(async () => {
     await document.fonts.ready;
-    return document.fonts.check('16px "Tolvane Monapo"', '出す戻す最初に授業を終了しました。');
-  }), 'font Tolvane Monapo loaded');
+    return document.fonts.check('16px "Tolvane Controls"', '出す戻す最初に授業を終了しました。');
+  }), 'font Tolvane Controls loaded');
   noErrors(errors);
   await context.close();
 });
@@ -492,6 +491,26 @@ test('終了 ends the lesson, also during a run, and leaves a notice to start ag
   await page.waitForFunction(() => window.tolvane && document.querySelector('#kokuban canvas')?.width > 0);
   const again = await state(page);
   equal([again.ended, again.px], [false, 310], 'started again');
+  noErrors(errors);
+  await context.close();
+});
+
+test('the licences are in the file, and the 終了 notice shows them on request', async () => {
+  const html = readFileSync(pagePath, 'utf8');
+  for (const text of ['MIT License', 'the Tolvane lesson developers', 'IPA Font License Agreement v1.0',
+    'Tolvane Controls'])
+    check(html.includes(text), `the file holds ${text}`);
+  check(!/<!--[^]*?License[^]*?-->/.test(html), 'a licence hidden in a comment');
+  const { context, page, errors } = await openPage(browser);
+  await page.click('#end');
+  const shown = () => page.evaluate(() => document.querySelector('#licences pre')?.checkVisibility());
+  check(await shown() === false, 'the licences are folded away at first');
+  await page.click('#licences summary');
+  check(await shown(), 'the licences are shown after a click');
+  const text = await page.innerText('#licences pre');
+  for (const part of ['Permission is hereby granted', 'Copyright (c) the Tolvane lesson developers',
+    'IPA Font License Agreement v1.0', 'a subset of the font Monapo'])
+    check(text.includes(part), `the notice shows ${part}`);
   noErrors(errors);
   await context.close();
 });
