@@ -12,7 +12,7 @@ const goldenPath = join(here, '../golden/pictures.txt');
 // The blackboard's client area, in its logical pixels.
 export const board = { w: 597, h: 397 };
 
-function findChromium() {
+export function findChromium() {
   if (process.env.TOLVANE_CHROMIUM) return process.env.TOLVANE_CHROMIUM;
   for (const dir of (process.env.PATH ?? '').split(delimiter))
     for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']) {

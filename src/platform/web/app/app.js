@@ -1,4 +1,4 @@
-// Lets the browser keep the lesson for use without a network (sw.js); a page opened from a
-// file, or by a browser without service workers, runs as it is.
+// Lets the browser keep the lesson for use without a network (sw.js), and asks at once for a
+// newer build, which then serves the next visit; a page opened from a file runs as it is.
 if ('serviceWorker' in navigator && location.protocol !== 'file:')
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch(() => {});
