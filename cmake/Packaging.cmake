@@ -11,8 +11,44 @@ foreach(size 48 256)
   install(FILES ${data_dir}/icons/${TOLVANE_DESKTOP_ID}-${size}.png
     DESTINATION ${icon_dir}/${size}x${size}/apps RENAME ${TOLVANE_DESKTOP_ID}.png)
 endforeach()
-install(FILES ${data_dir}/${TOLVANE_DESKTOP_ID}.metainfo.xml
+
+# The version is the project's; the changelog's latest entry must name it too.
+file(STRINGS ${data_dir}/debian/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^[a-z0-9-]+ \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/debian/changelog starts with \"${changelog_head}\", not version "
+    "${PROJECT_VERSION} of CMakeLists.txt")
+endif()
+# The release date is the last commit's (SOURCE_DATE_EPOCH when it is given), else the
+# changelog's latest entry's: never the day of the build, so every build of a commit agrees.
+set(release_epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(release_epoch STREQUAL "" AND EXISTS ${PROJECT_SOURCE_DIR}/.git/logs/HEAD)
+  # A new commit configures again, for its date.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/.git/logs/HEAD)
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+    OUTPUT_VARIABLE release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(release_epoch STREQUAL "")
+  file(STRINGS ${data_dir}/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^ -- .*>  " "" trailer "${trailer}")
+  execute_process(COMMAND date -u -d "${trailer}" +%s OUTPUT_VARIABLE release_epoch
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+execute_process(COMMAND date -u -d @${release_epoch} +%Y-%m-%d
+  OUTPUT_VARIABLE TOLVANE_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(versioned_dir ${CMAKE_CURRENT_BINARY_DIR}/versioned)
+configure_file(${data_dir}/${TOLVANE_DESKTOP_ID}.metainfo.xml.in
+  ${versioned_dir}/${TOLVANE_DESKTOP_ID}.metainfo.xml @ONLY)
+configure_file(${data_dir}/man/tolvane.1.in ${versioned_dir}/man/tolvane.1 @ONLY)
+configure_file(${data_dir}/man/ja/tolvane.1.in ${versioned_dir}/man/ja/tolvane.1 @ONLY)
+install(FILES ${versioned_dir}/${TOLVANE_DESKTOP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The lesson as one HTML file, from the browser build, for a teacher to copy to a USB stick.
+set(TOLVANE_LESSON_PAGE "" CACHE FILEPATH "tolvane-kansu.html of the browser build, to package")
+if(TOLVANE_LESSON_PAGE)
+  install(FILES ${TOLVANE_LESSON_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvane-kansu
+    RENAME tolvane-kansu.html)
+endif()
 
 set(TOLVANE_PACKAGE tolvane-kansu)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${TOLVANE_PACKAGE})
@@ -32,10 +68,11 @@ function(tolvane_gzip source output)
   set(gz_files ${gz_files} ${gz_dir}/${output} PARENT_SCOPE)
 endfunction()
 tolvane_gzip(${data_dir}/debian/changelog changelog.gz)
-tolvane_gzip(${data_dir}/man/tolvane.1 man/tolvane.1.gz)
-tolvane_gzip(${data_dir}/man/ja/tolvane.1 man/ja/tolvane.1.gz)
+tolvane_gzip(${PROJECT_SOURCE_DIR}/README.md README.md.gz)
+tolvane_gzip(${versioned_dir}/man/tolvane.1 man/tolvane.1.gz)
+tolvane_gzip(${versioned_dir}/man/ja/tolvane.1 man/ja/tolvane.1.gz)
 add_custom_target(compressed_docs ALL DEPENDS ${gz_files})
-install(FILES ${gz_dir}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${gz_dir}/changelog.gz ${gz_dir}/README.md.gz DESTINATION ${doc_dir})
 install(FILES ${gz_dir}/man/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${gz_dir}/man/ja/tolvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 

@@ -8,6 +8,7 @@ app=$1
 wm_close=$2
 id=io.github.tolvane.kansu
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"; e2e_cleanup' EXIT
 
@@ -127,6 +128,16 @@ check_documents() {
         grep -q 'tolvane - ' "$work/page" || fail "${page#"$work"/root} names no program"
     done
 
+    [ -f "$doc/README.md.gz" ] || fail "no usr/share/doc/tolvane-kansu/README.md.gz, which the manual names"
+    zcat "$doc/README.md.gz" | cmp -s - "$top/README.md" || fail "the packaged README is not the project's"
+
+    local page_source
+    page_source=$(sed -n 's/^TOLVANE_LESSON_PAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+    if [ -n "$page_source" ]; then
+        cmp -s "$usr/share/tolvane-kansu/tolvane-kansu.html" "$page_source" ||
+            fail "usr/share/tolvane-kansu/tolvane-kansu.html is not the lesson page $page_source"
+    fi
+
     local metainfo=$usr/share/metainfo/$id.metainfo.xml
     [ -f "$metainfo" ] || fail "no usr/share/metainfo/$id.metainfo.xml"
     local report
@@ -134,7 +145,27 @@ check_documents() {
     ! grep -Eq '^[EWI]: ' <<<"$report" || fail "appstreamcli: $report"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $id.desktop"
-    grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+    local date
+    date=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}" +%F)
+    grep -q "<release version=\"$version\" date=\"$date\"/>" "$metainfo" ||
+        fail "the metainfo has no release $version of $date: $(grep '<release ' "$metainfo")"
+}
+
+# The Japanese manual page as man shows it at 80 columns: no line wider, no blank after 、 or 。,
+# and no line break between two Japanese letters but after 、 or 。, which would split a word.
+check_japanese_manual() {
+    local page=$work/page.ja
+    MANPATH=$work/root/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L ja -E UTF-8 tolvane \
+        >"$page" 2>"$work/page.err" || fail "man -L ja tolvane"
+    [ ! -s "$work/page.err" ] || fail "man -L ja tolvane: $(cat "$work/page.err")"
+    grep -q '授業' "$page" || fail "man -L ja tolvane shows no Japanese page"
+    local width
+    width=$(LC_ALL=C.UTF-8 wc -L <"$page")
+    [ "$width" -le 80 ] || fail "the Japanese manual page is $width columns wide"
+    ! LC_ALL=C.UTF-8 grep -n '[、。] ' "$page" || fail "a blank after 、 or 。 in the Japanese manual page"
+    local split
+    split=$(LC_ALL=C.UTF-8 grep -Pzo '(?m)^ +\S[^\n]*[^\x00-\x7f、。]\n +[^\x00-\x7f\s]' "$page" | tr '\0' '\n' || true)
+    [ -z "$split" ] || fail "a word split across lines in the Japanese manual page: $split"
 }
 
 run_installed() {
@@ -155,6 +186,7 @@ check_control
 check_lintian
 check_files
 check_documents
+check_japanese_manual
 start_xvfb
 run_installed
 echo "package end-to-end: ok"
