@@ -29,7 +29,7 @@ void Form1::showInitialScreen() {
     state_.cells.fill(model::PieceKind::Empty);
     w.kokuban.surface().cls();
     w.hyo.surface().cls();
-    panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+    panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     panels::drawGraphFrame(w.gamen.surface(), false);
     model::setCorners(state_);
     blackboard::placeFrameAndMarkers(state_, w.kokubanItems);

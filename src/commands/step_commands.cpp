@@ -27,27 +27,25 @@ void Form1::susumuClick() {
     if (state_.px == model::gateX)
         model::buildAreaTable(state_);
     if (w.check3().isSet() && state_.px == model::gateX)
-        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+        panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     if (!model::forwardStep(state_))
         return;
     showNewPosition();
     if (w.check2().isSet())
-        panels::plotGraphStep(state_, w.gamen.surface(), w.kokuban.surface(), w.text1().text(),
-                              false);
+        panels::plotGraphStep(state_, w.gamen, w.kokuban.surface(), w.text1().text(), false);
     if (w.check3().isSet())
-        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+        panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
 }
 
 void Form1::modoruClick() {
     platform::Form1Window& w = *window_;
     if (w.check3().isSet() && state_.px != model::gateX)
-        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), true);
+        panels::printTableColumn(state_, w.hyo, w.text1().text(), true);
     if (!model::backwardStep(state_))
         return;
     showNewPosition();
     if (w.check2().isSet())
-        panels::plotGraphStep(state_, w.gamen.surface(), w.kokuban.surface(), w.text1().text(),
-                              true);
+        panels::plotGraphStep(state_, w.gamen, w.kokuban.surface(), w.text1().text(), true);
 }
 
 // The graph step that would follow the pen's reset does nothing at B, so it is left out.
@@ -56,7 +54,7 @@ void Form1::command2Click() {
     state_.px = model::gateX - model::stepPx;
     modoruClick();
     w.hyo.surface().cls();
-    panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+    panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     panels::drawGraphFrame(w.gamen.surface(), false);
     model::resetPen(state_);
     // A run in progress keeps its stop button.

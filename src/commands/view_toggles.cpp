@@ -24,7 +24,7 @@ void Form1::check3Click() {
     if (w.check3().isSet()) {
         w.setHeightTwips(10700);
         w.hyo.surface().cls();
-        panels::printTableColumn(state_, w.hyo.surface(), w.text1().text(), false);
+        panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     } else {
         w.setHeightTwips(8700);
     }

@@ -94,7 +94,7 @@ void drawGraphFrame(raster::Surface& gamen, bool keep) {
     });
 }
 
-void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surface& kokuban,
+void plotGraphStep(model::LessonState& s, raster::Picture& graph, raster::Surface& kokuban,
                    std::string_view readout, bool erase) {
     if (s.px == model::gateX)
         return;
@@ -104,6 +104,7 @@ void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surfac
     if (k < 1)
         return;
 
+    raster::Surface& gamen = graph.surface();
     gamen.setDrawWidth(plotWidth);
     gamen.setForeColor(erase ? gamen.backColor() : lineColor);
     const double sx = originX + pxPerCm * x;
@@ -113,9 +114,9 @@ void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surfac
     // ends at the present x.
     if (erase) {
         for (int later = k + 1; later < static_cast<int>(s.areaTable.size()); ++later)
-            gamen.forgetText(later);
+            graph.forgetText(later);
     } else {
-        gamen.recordText(k, spoken(x) + " " + spoken(model::toCm2(s.areaTable[k])));
+        graph.recordText(k, spoken(x) + " " + spoken(model::toCm2(s.areaTable[k])));
     }
     s.penX = sx;
     s.penY = static_cast<std::int16_t>(model::roundHalfEven(sy));

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "raster/surface.h"
+#include "raster/picture.h"
 
 #include <string_view>
 
@@ -11,7 +11,7 @@ namespace panels {
 void drawGraphFrame(raster::Surface& gamen, bool keep);
 // readout: the text of the readout, from which x is read; kokuban's fill style is left
 // transparent, as the lesson always has.
-void plotGraphStep(model::LessonState& s, raster::Surface& gamen, raster::Surface& kokuban,
+void plotGraphStep(model::LessonState& s, raster::Picture& gamen, raster::Surface& kokuban,
                    std::string_view readout, bool erase);
 
 } // namespace panels

@@ -63,8 +63,9 @@ std::string spoken(double value) {
     return t;
 }
 
-void printTableColumn(model::LessonState& s, raster::Surface& hyo, std::string_view readout,
+void printTableColumn(model::LessonState& s, raster::Picture& table, std::string_view readout,
                       bool erase) {
+    raster::Surface& hyo = table.surface();
     const double x = model::parseNumber(readout);
     // The pupil may type into the readout: only a whole x that has an entry has a column.
     if (x != std::floor(x) || !model::hasEntry(x))
@@ -81,9 +82,9 @@ void printTableColumn(model::LessonState& s, raster::Surface& hyo, std::string_v
 
     // A screen reader reads the columns shown as "x y" pairs.
     if (erase)
-        hyo.forgetText(column);
+        table.forgetText(column);
     else
-        hyo.recordText(column, spoken(column) + " " + spoken(tenths / 10.0));
+        table.recordText(column, spoken(column) + " " + spoken(tenths / 10.0));
 }
 
 } // namespace panels

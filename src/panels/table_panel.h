@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/lesson_state.h"
-#include "raster/surface.h"
+#include "raster/picture.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 namespace panels {
 
 // readout: the text of the readout, from which x is read.
-void printTableColumn(model::LessonState& s, raster::Surface& hyo, std::string_view readout,
+void printTableColumn(model::LessonState& s, raster::Picture& table, std::string_view readout,
                       bool erase);
 
 // A number as a screen reader is given it: as printed, without the blank in front.

@@ -3,12 +3,18 @@
 
 #include "raster/geometry.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace raster {
 
 using Pixel = std::uint32_t;
+
+// A ratio that is not a positive number stands for 1.
+inline double saneRatio(double dpr) {
+    return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
+}
 
 struct Image {
     int width = 0, height = 0;

@@ -1,14 +1,22 @@
-// Composing a picture box: the kept image copied, then the overlay painted bottom-up over it.
+// Composing a picture box: the kept image copied, then the overlay painted bottom-up over it;
+// and what it shows in words.
 #include "raster/picture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace raster {
 
 Picture::Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs, double ratio)
     : surface_(width, height, backColor, glyphs, ratio) {
     surface_.changed = [this] { show(surface_.takeChangedArea()); };
+    surface_.cleared = [this] {
+        if (!texts_.empty()) {
+            texts_.clear();
+            ++textVersion_;
+        }
+    };
 }
 
 void Picture::add(OverlayItem& item, int rank) {
@@ -51,6 +59,29 @@ Image Picture::composed() const {
     Image out;
     compose(Rect{0, 0, width(), height()}, out);
     return out;
+}
+
+void Picture::recordText(int key, std::string text) {
+    auto& t = texts_[key];
+    if (t != text) {
+        t = std::move(text);
+        ++textVersion_;
+    }
+}
+
+void Picture::forgetText(int key) {
+    if (texts_.erase(key) != 0)
+        ++textVersion_;
+}
+
+std::string Picture::recordedText() const {
+    std::string all;
+    for (const auto& [key, text] : texts_) {
+        if (!all.empty())
+            all += ", ";
+        all += text;
+    }
+    return all;
 }
 
 } // namespace raster

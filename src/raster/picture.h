@@ -5,6 +5,8 @@
 #include "raster/surface.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace raster {
@@ -33,6 +35,14 @@ class Picture {
     // The device pixels of a logical area, outward to whole pixels, inside the image.
     Rect toDeviceArea(const Rect& area) const;
 
+    // What the picture shows in words, for a screen reader: texts under keys, read in the
+    // order of their keys. The surface's Cls forgets them all, as it wipes what they describe.
+    void recordText(int key, std::string text);
+    void forgetText(int key);
+    std::string recordedText() const;
+    // Counts the changes of the recorded texts.
+    int recordedTextVersion() const { return textVersion_; }
+
     // Asked with the logical area to show again whenever the image or an item changes.
     std::function<void(const Rect& area)> changed;
     // A line's Refresh: whoever shows the picture shows it at once.
@@ -48,6 +58,8 @@ class Picture {
     };
     Surface surface_;
     std::vector<Ranked> overlay_; // topmost first
+    std::map<int, std::string> texts_;
+    int textVersion_ = 0;
 };
 
 } // namespace raster

@@ -1,9 +1,12 @@
 // A drawing surface: a kept image of device pixels with the drawing settings of a picture box.
 #pragma once
 
+#include "raster/border_fill.h"
+#include "raster/canvas.h"
 #include "raster/colors.h"
 #include "raster/geometry.h"
 #include "raster/glyphs.h"
+#include "raster/history.h"
 #include "raster/image.h"
 
 #include <functional>
@@ -15,10 +18,6 @@
 #include <vector>
 
 namespace raster {
-
-enum class FillStyle : int { Solid = 0, Transparent = 1 };
-
-class Canvas;
 
 // All coordinates are logical pixels (origin top-left, y down). The image is kept at
 // devicePixelRatio() device pixels per logical pixel; every operation, fill seeds included,
@@ -40,9 +39,9 @@ class Surface {
     void setDevicePixelRatio(double dpr);
     // Moves the image to the new ratio keeping its picture: what was drawn since the last Cls
     // is drawn again at the new ratio, so it is as crisp as if drawn there from the start.
-    // Past a very long history without a Cls, each new device pixel takes the colour of the
-    // old one under it instead, until the next drawing replaces it.
     void rescale(double dpr);
+    // How many drawing calls a new ratio would draw again.
+    std::size_t keptCalls() const { return history_.size(); }
 
     Rgb backColor() const { return back_; }
     Rgb foreColor() const { return fore_; }
@@ -62,8 +61,10 @@ class Surface {
     void setCurrentX(double x) { curX_ = x; }
     void setCurrentY(double y) { curY_ = y; }
 
-    // Cls: the whole image in the back colour, current point (0, 0).
+    // Cls: the whole image in the back colour, current point (0, 0); then cleared is called,
+    // since whatever described the image no longer does.
     void cls();
+    std::function<void()> cleared;
     // Line from (x1, y1) to (x2, y2); the current point ends at the end point. The pen is
     // round, drawWidth() wide; a line and the same line reversed cover the same pixels.
     void line(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
@@ -90,14 +91,6 @@ class Surface {
     // the settings as draw left them.
     void stamp(const std::string& name, const std::function<void()>& draw);
 
-    // What the image shows in words, for a screen reader: texts under keys, read in the order
-    // of their keys. Cls forgets them all, as it wipes what they describe.
-    void recordText(int key, std::string text);
-    void forgetText(int key);
-    std::string recordedText() const;
-    // Counts the changes of the recorded texts.
-    int recordedTextVersion() const { return textVersion_; }
-
     // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
     Rgb pixel(int x, int y) const;
     const Image& image() const;
@@ -118,54 +111,14 @@ class Surface {
     static Point toDeviceAt(double x, double y, double dpr);
 
   private:
-    struct Settings {
-        Rgb fore;
-        int drawWidth;
-        Rgb fillColor;
-        FillStyle fillStyle;
-        std::string fontFamily;
-        bool fontBold;
-        double fontSize, curX, curY;
-        bool operator==(const Settings&) const = default;
-    };
-    // A row's run of pixels of one colour, in device pixels.
-    struct Run {
-        int y, x0, x1;
-        Pixel color;
-    };
-    struct Stamp {
-        Settings before, after;
-        std::vector<Run> runs;      // by row, each row's runs in the order drawn
-        std::vector<int> rowStarts; // index of the first run of each row from firstRow on
-        int firstRow = 0;
-        Rect overdrawn; // device pixels other drawing changed since the stamp was painted
-        bool valid = true;
-    };
-    // An upright stroke's rows between its caps, held back so that a run of them (a grid) is
-    // written row by row, as the image lies in memory.
-    struct Column {
-        int y0, y1, x0, x1;
-        Pixel color;
-    };
-    // One drawing call since the last Cls, with the settings it was made under.
-    struct Drawn {
-        enum class Kind { Line, Arc, Print, Fill, Stamp } kind;
-        Settings settings;
-        double a = 0, b = 0, c = 0, d = 0, e = 0;
-        Rgb color = 0;
-        bool ownColor = false;
-        std::string text; // a print's text, a stamp's name
-        std::function<void()> draw;
-    };
-    friend class Canvas;
-
     template <class Painting> void paint(Painting&& painting);
     // Keeps a drawing call for a new ratio; calls inside a stamp's drawing belong to it.
-    void keep(Drawn d);
+    void keep(Call call, bool readsImage = false);
     void drawAgain(const Drawn& d);
     void stampDrawing(const std::string& name, const std::function<void()>& draw,
                       const Settings& before);
-    void rescalePixels(const Image& old);
+    void reallocate(double dpr);
+    void clearPixels();
     // Writes the held-back columns; every look at the image and every drawing that may cross
     // them comes after it.
     void writeColumns() const;
@@ -178,8 +131,6 @@ class Surface {
     FontKey printFontKey(double scale) const;
     const std::vector<GlyphRun>& glyphRuns(const FontKey& key, std::string_view utf8) const;
     int penDiameter() const;
-    static void stroke(Canvas& cv, Point a, Point b, int diameter, Pixel color);
-    static void paintRuns(Canvas& cv, const std::vector<GlyphRun>& runs, Point at, Pixel color);
 
     int width_, height_;
     double dpr_;
@@ -200,13 +151,19 @@ class Surface {
     Rect changedSinceShown_; // device pixels changed since takeChangedArea()
     std::map<std::string, Stamp, std::less<>> stamps_;
     Stamp* recording_ = nullptr;
-    mutable std::vector<Column> columns_;
-    mutable Rect columnsBounds_;
-    std::map<int, std::string> texts_;
-    int textVersion_ = 0;
-    std::vector<Drawn> drawnSinceCls_;
-    bool historyComplete_ = true; // every call since the last Cls is kept
-    int keepingOff_ = 0;          // inside a stamp's drawing, or drawing again
+    mutable HeldColumns columns_;
+    BorderFill fill_;
+    History history_;
+    int keepingOff_ = 0; // inside a stamp's drawing, or drawing again
 };
+
+// The one way drawing reaches the image: what is painted is recorded for the stamp being made,
+// held-back columns are written first where it crosses them, and the change is reported.
+template <class Painting> void Surface::paint(Painting&& painting) {
+    Canvas cv(image_, image_.rect(), recording_ ? &recording_->runs : nullptr, &columns_);
+    painting(cv);
+    noteChange(cv.changed());
+    notify();
+}
 
 } // namespace raster

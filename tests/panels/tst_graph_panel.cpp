@@ -42,7 +42,7 @@ class TestGraphPanel : public WindowTest {
     // P after k steps.
     void plot(int k, bool erase) {
         moveTo(model::gateX - model::stepPx * k);
-        panels::plotGraphStep(s, gamen(), w->kokuban.surface(), w->text1().text(), erase);
+        panels::plotGraphStep(s, w->gamen, w->kokuban.surface(), w->text1().text(), erase);
     }
     void stepsTo(int k) {
         for (int i = 1; i <= k; ++i)
@@ -297,7 +297,7 @@ class TestGraphPanel : public WindowTest {
 
         s.px = px;
         w->text1().setText(readout.toStdString());
-        panels::plotGraphStep(s, gamen(), w->kokuban.surface(), w->text1().text(), false);
+        panels::plotGraphStep(s, w->gamen, w->kokuban.surface(), w->text1().text(), false);
 
         QCOMPARE(toQImage(gamen().image()), image);
         QCOMPARE(s.penX, penX);

@@ -57,7 +57,7 @@ class TestTablePanel : public WindowTest {
     // P at the whole or half x.
     void column(double x, bool erase) {
         moveTo(model::gateX - static_cast<int>(x * model::pxPerCm));
-        panels::printTableColumn(s, hyo(), w->text1().text(), erase);
+        panels::printTableColumn(s, w->hyo, w->text1().text(), erase);
     }
 
   private slots:
@@ -182,7 +182,7 @@ class TestTablePanel : public WindowTest {
         const auto table = s.areaTable;
 
         w->text1().setText(readout.toStdString());
-        panels::printTableColumn(s, hyo(), w->text1().text(), erase);
+        panels::printTableColumn(s, w->hyo, w->text1().text(), erase);
 
         QCOMPARE(toQImage(hyo().image()), image);
         QCOMPARE(hyo().foreColor(), fore);
@@ -193,7 +193,7 @@ class TestTablePanel : public WindowTest {
     void typedWholeXPrintsItsColumn() {
         fill({PieceKind::Square, PieceKind::Empty, PieceKind::Empty});
         w->text1().setText("2");
-        panels::printTableColumn(s, hyo(), w->text1().text(), false);
+        panels::printTableColumn(s, w->hyo, w->text1().text(), false);
         const QRect yBox = textBox(" 10", 14, 100, 70);
         QVERIFY(countColour(hyo(), yBox, lightBlue) > 0);
     }

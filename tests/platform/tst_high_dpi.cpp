@@ -83,12 +83,10 @@ class TestHighDpi : public QObject {
         return toQImage(board.image());
     }
 
-    // The three boxes as shown after some steps of a lesson with every view on.
-    static std::array<QImage, 3> lesson(double ratio, const Cells& cells) {
-        DesktopLesson form;
+    // A lesson with every view on, at a ratio, after some steps.
+    static void startLesson(DesktopLesson& form, double ratio, const Cells& cells) {
         platform::qt::Form1Window& w = form.window();
-        const std::array<raster::Picture*, 3> boxes = {&w.kokuban, &w.hyo, &w.gamen};
-        for (raster::Picture* box : boxes)
+        for (raster::Picture* box : boxesOf(w))
             box->surface().setDevicePixelRatio(ratio);
         w.kokuban.surface().setForeColor(lightYellow);
         w.check1().setValue(1);
@@ -99,8 +97,21 @@ class TestHighDpi : public QObject {
         form.command2Click();
         for (int i = 0; i < 14; ++i)
             form.susumuClick();
+    }
+    static std::array<raster::Picture*, 3> boxesOf(platform::qt::Form1Window& w) {
+        return {&w.kokuban, &w.hyo, &w.gamen};
+    }
+    static std::array<QImage, 3> shown(platform::qt::Form1Window& w) {
+        const auto boxes = boxesOf(w);
         return {toQImage(boxes[0]->composed()), toQImage(boxes[1]->composed()),
                 toQImage(boxes[2]->composed())};
+    }
+
+    // The three boxes as shown after some steps of a lesson with every view on.
+    static std::array<QImage, 3> lesson(double ratio, const Cells& cells) {
+        DesktopLesson form;
+        startLesson(form, ratio, cells);
+        return shown(form.window());
     }
 
   private slots:
@@ -210,6 +221,44 @@ class TestHighDpi : public QObject {
         blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(), 256);
         const QString f = fault(figure(1.0, mixed, 256, false), toQImage(board.image()), to);
         QVERIFY2(f.isEmpty(), qPrintable(f));
+    }
+
+    // A lesson left open all day, never reset, and then moved to a screen of another ratio:
+    // every box shows what a lesson drawn at that ratio from the start shows, and what each
+    // keeps to draw again does not grow with the lesson's length.
+    void longLessonRescaled_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("1 to 1.5") << 1.0 << 1.5;
+        QTest::newRow("1.25 to 1") << 1.25 << 1.0;
+    }
+    void longLessonRescaled() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        DesktopLesson fresh;
+        startLesson(fresh, to, mixed);
+        fresh.susumuClick();
+        fresh.modoruClick();
+        DesktopLesson form;
+        startLesson(form, from, mixed);
+        std::array<std::size_t, 3> kept{};
+        // Past a hundred thousand drawing calls on the graph without a Cls.
+        for (int pair = 0; pair < 25001; ++pair) {
+            form.susumuClick();
+            form.modoruClick();
+            if (pair == 0)
+                for (int i = 0; i < 3; ++i)
+                    kept[i] = boxesOf(form.window())[i]->surface().keptCalls();
+        }
+        for (int i = 0; i < 3; ++i) {
+            raster::Surface& s = boxesOf(form.window())[i]->surface();
+            QCOMPARE(s.keptCalls(), kept[i]);
+            s.rescale(to);
+        }
+        const auto want = shown(fresh.window());
+        const auto got = shown(form.window());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(got[i] == want[i], qPrintable(QString("box %1").arg(i)));
     }
 };
 

@@ -110,7 +110,7 @@ class TestKeyboard : public QObject {
         typeInto(w().text1().widget(), typed, inputMethod ? Typing::InputMethod : Typing::Keys);
         QCOMPARE(QString::fromStdString(w().text1().text()), typed);
         w().check3().widget()->click(); // 表 prints the column of the readout's x
-        QCOMPARE(QString::fromStdString(w().hyo.surface().recordedText()), column);
+        QCOMPARE(QString::fromStdString(w().hyo.recordedText()), column);
     }
 
     // Tab to 自動, Space: ストップ holds the focus during the run, so the next Space stops it

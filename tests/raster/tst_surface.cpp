@@ -124,6 +124,8 @@ class TestSurface : public QObject {
     void pointsToPixels();
     void rescaleDrawsAfresh_data();
     void rescaleDrawsAfresh();
+    void rescaleAfterOverdrawing_data();
+    void rescaleAfterOverdrawing();
 };
 
 enum class Form { Absolute, Offset, FromCurrent };
@@ -547,6 +549,78 @@ void TestSurface::rescaleDrawsAfresh() {
     // What is drawn next lands as it would have.
     moved.line(0, 0, 199, 299);
     direct.line(0, 0, 199, 299);
+    QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+}
+
+// Drawing that paints over earlier drawing, many times over: what is kept to draw again stays
+// as short as the distinct things drawn, and a new ratio still draws the picture afresh. A
+// fill reads what lies under it, so what was drawn before it stays, covered or not.
+enum class Overdrawing { EraseAndRedraw, ReversedLine, PrintOverPrint, StampAgain, FillBetween };
+Q_DECLARE_METATYPE(Overdrawing)
+
+void overdraw(Surface& s, Overdrawing kind, int times) {
+    s.cls();
+    s.setDrawWidth(3);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(blue);
+    s.setFont("ＭＳ Ｐゴシック", false, 12);
+    for (int i = 0; i < times; ++i) {
+        switch (kind) {
+        case Overdrawing::EraseAndRedraw:
+            s.line(10, 10, 150, 90, red);
+            s.line(10, 10, 150, 90, green);
+            break;
+        case Overdrawing::ReversedLine:
+            s.line(10, 10, 150, 90, red);
+            s.line(150, 90, 10, 10, i % 2 == 0 ? white : red);
+            break;
+        case Overdrawing::PrintOverPrint:
+            s.setCurrentX(20);
+            s.setCurrentY(30);
+            s.setForeColor(i % 2 == 0 ? red : white);
+            s.print(" 12.5");
+            break;
+        case Overdrawing::StampAgain:
+            s.setCurrentX(0);
+            s.setCurrentY(0);
+            s.stamp("grid", [&s] {
+                for (int k = 0; k < 4; ++k)
+                    s.lineBy(20 + 30 * k, 10, 0, 150, Rgb(0x008000));
+            });
+            s.line(10, 100, 180, 20 + i % 3, red);
+            break;
+        case Overdrawing::FillBetween:
+            // The line walls the fill in; erased after it, it must still hold the fill back.
+            s.line(0, 120, 199, 120, white);
+            s.floodFillBorder(100, 200, white);
+            s.line(0, 120, 199, 120, green);
+            break;
+        }
+    }
+}
+
+void TestSurface::rescaleAfterOverdrawing_data() {
+    QTest::addColumn<Overdrawing>("kind");
+    QTest::addColumn<double>("to");
+    QTest::newRow("erase and redraw") << Overdrawing::EraseAndRedraw << 1.5;
+    QTest::newRow("reversed line") << Overdrawing::ReversedLine << 2.0;
+    QTest::newRow("print over print") << Overdrawing::PrintOverPrint << 1.25;
+    QTest::newRow("stamp again") << Overdrawing::StampAgain << 1.75;
+    QTest::newRow("fill between") << Overdrawing::FillBetween << 1.5;
+}
+
+void TestSurface::rescaleAfterOverdrawing() {
+    QFETCH(Overdrawing, kind);
+    QFETCH(double, to);
+    Surface moved = board(200, 300);
+    overdraw(moved, kind, 3);
+    const std::size_t kept = moved.keptCalls();
+    overdraw(moved, kind, 3000);
+    if (kind != Overdrawing::FillBetween)
+        QCOMPARE(moved.keptCalls(), kept);
+    Surface direct = board(200, 300, to);
+    overdraw(direct, kind, 3000);
+    moved.rescale(to);
     QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
 }
 

@@ -17,7 +17,7 @@ class PictureBoxAccessible : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value || t == QAccessible::Description)
-            return QString::fromStdString(box()->picture().surface().recordedText());
+            return QString::fromStdString(box()->picture().recordedText());
         return QAccessibleWidget::text(t);
     }
 

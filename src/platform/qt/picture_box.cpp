@@ -46,12 +46,11 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
 }
 
 void PictureBox::announceTexts() {
-    const raster::Surface& s = picture_.surface();
-    if (s.recordedTextVersion() == announcedTexts_)
+    if (picture_.recordedTextVersion() == announcedTexts_)
         return;
-    announcedTexts_ = s.recordedTextVersion();
+    announcedTexts_ = picture_.recordedTextVersion();
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent ev(this, QString::fromStdString(s.recordedText()));
+        QAccessibleValueChangeEvent ev(this, QString::fromStdString(picture_.recordedText()));
         QAccessible::updateAccessibility(&ev);
     }
 }

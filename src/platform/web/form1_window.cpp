@@ -181,10 +181,9 @@ void Form1Window::present(Box& b) {
                    h);
         }
     }
-    const raster::Surface& s = p.surface();
-    if (s.recordedTextVersion() != b.textVersion) {
-        b.textVersion = s.recordedTextVersion();
-        js_describe(b.id.c_str(), s.recordedText().c_str());
+    if (p.recordedTextVersion() != b.textVersion) {
+        b.textVersion = p.recordedTextVersion();
+        js_describe(b.id.c_str(), p.recordedText().c_str());
     }
 }
 

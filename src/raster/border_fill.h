@@ -1,0 +1,43 @@
+// FLOODFILLBORDER as a span fill, with its scratch lists kept from one fill to the next.
+#pragma once
+
+#include "raster/colors.h"
+#include "raster/image.h"
+
+#include <vector>
+
+namespace raster {
+
+class BorderFill {
+  public:
+    // From the seed, paints with color every 4-connected pixel whose colour is not the border
+    // colour; gives the device pixels changed, none from a seed on the border or outside.
+    Rect fill(Image& img, Point seed, Rgb border, Rgb color);
+
+  private:
+    struct Pending {
+        int x1, x2, y, dy;
+    };
+    struct Span {
+        int x1, x2;
+    };
+
+    bool notBorder(const Pixel* line, int x) const;
+    static const Span* paintedAt(const std::vector<Span>& spans, int x);
+    int nextPainted(const std::vector<Span>& spans, int x) const;
+    bool fillable(const Pixel* line, const std::vector<Span>& spans, int x) const;
+    int endOfNonBorder(const Pixel* line, int x, int limit) const;
+    void paint(std::vector<Span>& spans, int y, int x1, int x2);
+    void scan(Pending p);
+
+    // The fill in progress.
+    Image* img_ = nullptr;
+    int w_ = 0, h_ = 0;
+    Pixel border_ = 0, color_ = 0;
+    Rect changed_;
+    // Kept, so that a fill allocates nothing once warm.
+    std::vector<Pending> pending_;
+    std::vector<std::vector<Span>> painted_; // per row, the runs this fill has painted
+};
+
+} // namespace raster

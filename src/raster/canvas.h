@@ -1,0 +1,113 @@
+// Where the pen, the glyph runs and the stamps write: an image's rows inside a clip.
+#pragma once
+
+#include "raster/image.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace raster {
+
+inline constexpr Pixel opaque = 0xFF000000;
+inline constexpr Pixel rgbMask = 0x00FFFFFF;
+
+// A row's run of pixels of one colour, in device pixels.
+struct Run {
+    int y, x0, x1;
+    Pixel color;
+};
+
+// Upright strokes' rows between their caps, held back so that a run of them (a grid) is
+// written row by row, as the image lies in memory.
+class HeldColumns {
+  public:
+    bool empty() const { return columns_.empty(); }
+    bool crosses(const Rect& r) const { return !columns_.empty() && bounds_.intersects(r); }
+    void add(int y0, int y1, int x0, int x1, Pixel color) {
+        columns_.push_back({y0, y1, x0, x1, color});
+        bounds_ |= Rect::fromCorners(x0, y0, x1, y1);
+    }
+    void clear() {
+        columns_.clear();
+        bounds_ = Rect{};
+    }
+    // Row by row, each row's pixels of every column in the order they were drawn.
+    void writeInto(Image& img) {
+        if (columns_.empty())
+            return;
+        for (int y = bounds_.top(); y <= bounds_.bottom(); ++y) {
+            Pixel* line = img.row(y);
+            for (const Column& c : columns_)
+                if (y >= c.y0 && y <= c.y1)
+                    std::fill(line + c.x0, line + c.x1 + 1, c.color);
+        }
+        clear();
+    }
+
+  private:
+    struct Column {
+        int y0, y1, x0, x1;
+        Pixel color;
+    };
+    std::vector<Column> columns_;
+    Rect bounds_;
+};
+
+// The runs painted are recorded while a stamp is being made; with columns to hold back (and
+// nothing recorded), upright strokes wait there.
+class Canvas {
+  public:
+    Canvas(Image& img, Rect clip, std::vector<Run>* record = nullptr, HeldColumns* hold = nullptr)
+        : clip(clip & img.rect()), img_(img), record_(record), hold_(record ? nullptr : hold) {}
+
+    // Pixels x0..x1 of row y, all inside the clip.
+    void run(int y, int x0, int x1, Pixel color) {
+        writeCrossedColumns(Rect{x0, y, x1 - x0 + 1, 1});
+        std::fill(img_.row(y) + x0, img_.row(y) + x1 + 1, color);
+        include(y, x0, x1);
+        if (record_)
+            record_->push_back({y, x0, x1, color});
+    }
+    // The same pixels x0..x1 in rows y0..y1.
+    void column(int y0, int y1, int x0, int x1, Pixel color) {
+        include(y0, x0, x1);
+        include(y1, x0, x1);
+        if (hold_) {
+            hold_->add(y0, y1, x0, x1, color);
+            return;
+        }
+        writeCrossedColumns(Rect::fromCorners(x0, y0, x1, y1));
+        for (int y = y0; y <= y1; ++y)
+            std::fill(img_.row(y) + x0, img_.row(y) + x1 + 1, color);
+        if (record_)
+            for (int y = y0; y <= y1; ++y)
+                record_->push_back({y, x0, x1, color});
+    }
+    // The device pixels painted so far.
+    Rect changed() const {
+        return minX_ > maxX_ ? Rect{} : Rect::fromCorners(minX_, minY_, maxX_, maxY_);
+    }
+
+    const Rect clip;
+
+  private:
+    void include(int y, int x0, int x1) {
+        minX_ = std::min(minX_, x0);
+        maxX_ = std::max(maxX_, x1);
+        minY_ = std::min(minY_, y);
+        maxY_ = std::max(maxY_, y);
+    }
+    void writeCrossedColumns(const Rect& r) {
+        if (hold_ && hold_->crosses(r))
+            hold_->writeInto(img_);
+    }
+
+    Image& img_;
+    std::vector<Run>* record_;
+    HeldColumns* hold_;
+    int minX_ = std::numeric_limits<int>::max(), maxX_ = std::numeric_limits<int>::min();
+    int minY_ = std::numeric_limits<int>::max(), maxY_ = std::numeric_limits<int>::min();
+};
+
+} // namespace raster

@@ -1,0 +1,262 @@
+// The drawing history with what later drawing covers dropped, the stamps, and a surface's
+// drawing again from both.
+#include "raster/history.h"
+
+#include "raster/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace raster {
+namespace {
+
+template <class T> void append(std::string& key, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+void append(std::string& key, const std::string& s) {
+    append(key, s.size());
+    key += s;
+}
+
+void appendFont(std::string& key, const Settings& s) {
+    append(key, s.fontFamily);
+    append(key, s.fontBold);
+    append(key, s.fontSize);
+}
+
+// What decides the pixels a call paints, whatever the ratio; none for a call whose pixels
+// depend on the image.
+struct Footprint {
+    const Settings& s;
+
+    std::string operator()(const LineCall& c) const {
+        // A line and its reverse paint the same pixels.
+        std::pair a{c.x1, c.y1}, b{c.x2, c.y2};
+        if (b < a)
+            std::swap(a, b);
+        std::string key = "L";
+        for (const double v : {a.first, a.second, b.first, b.second})
+            append(key, v);
+        append(key, s.drawWidth);
+        return key;
+    }
+    std::string operator()(const ArcCall& c) const {
+        std::string key = "A";
+        for (const double v : {c.cx, c.cy, c.r})
+            append(key, v);
+        append(key, c.start);
+        append(key, c.end);
+        append(key, s.drawWidth);
+        return key;
+    }
+    std::string operator()(const PrintCall& c) const {
+        std::string key = "P";
+        append(key, s.curX);
+        append(key, s.curY);
+        appendFont(key, s);
+        append(key, c.text);
+        return key;
+    }
+    std::string operator()(const FillCall&) const { return {}; }
+    std::string operator()(const StampCall& c) const {
+        std::string key = "S";
+        append(key, c.name);
+        for (const Rgb v : {s.fore, s.fillColor})
+            append(key, v);
+        append(key, s.drawWidth);
+        append(key, s.fillStyle);
+        append(key, s.curX);
+        append(key, s.curY);
+        appendFont(key, s);
+        return key;
+    }
+};
+
+} // namespace
+
+void History::keep(Drawn d, bool readsImage) {
+    // Calls before a fill shaped what it painted, so no later call may drop them.
+    if (readsImage)
+        latest_.clear();
+    std::string key = readsImage ? std::string{} : std::visit(Footprint{d.settings}, d.call);
+    if (!key.empty()) {
+        const auto [at, added] = latest_.try_emplace(std::move(key), calls_.size());
+        if (!added) {
+            calls_[at->second].reset();
+            ++dropped_;
+            at->second = calls_.size();
+        }
+    }
+    calls_.emplace_back(std::move(d));
+    if (dropped_ > 64 && dropped_ * 2 > calls_.size())
+        compact();
+}
+
+void History::compact() {
+    std::vector<std::size_t> moved(calls_.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (calls_[i]) {
+            moved[i] = kept;
+            calls_[kept++] = std::move(calls_[i]);
+        }
+    calls_.resize(kept);
+    for (auto& [key, index] : latest_)
+        index = moved[index];
+    dropped_ = 0;
+}
+
+void History::clear() {
+    calls_.clear();
+    latest_.clear();
+    dropped_ = 0;
+}
+
+std::vector<Drawn> History::taken() {
+    std::vector<Drawn> out;
+    out.reserve(size());
+    for (auto& c : calls_)
+        if (c)
+            out.push_back(std::move(*c));
+    clear();
+    return out;
+}
+
+void History::restore(std::vector<Drawn> calls) {
+    clear();
+    calls_.reserve(calls.size());
+    for (Drawn& d : calls)
+        calls_.emplace_back(std::move(d));
+}
+
+void Stamp::index() {
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.y < b.y; });
+    firstRow = runs.empty() ? 0 : runs.front().y;
+    const int rows = runs.empty() ? 0 : runs.back().y - firstRow + 1;
+    rowStarts.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const Run& r : runs)
+        ++rowStarts[static_cast<std::size_t>(r.y - firstRow) + 1];
+    for (std::size_t i = 1; i < rowStarts.size(); ++i)
+        rowStarts[i] += rowStarts[i - 1];
+}
+
+void Stamp::paintOverdrawn(Canvas& cv) {
+    const Rect area = overdrawn & cv.clip;
+    overdrawn = Rect{};
+    if (area.isEmpty() || runs.empty())
+        return;
+    const int lastRow = firstRow + static_cast<int>(rowStarts.size()) - 2;
+    for (int y = std::max(area.top(), firstRow); y <= std::min(area.bottom(), lastRow); ++y) {
+        const auto row = static_cast<std::size_t>(y - firstRow);
+        for (int i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+            const Run& r = runs[static_cast<std::size_t>(i)];
+            const int x0 = std::max(r.x0, area.left());
+            const int x1 = std::min(r.x1, area.right());
+            if (x0 <= x1)
+                cv.run(y, x0, x1, r.color);
+        }
+    }
+}
+
+// Only what a new ratio would not draw again is left behind: the calls that later ones
+// painted over, which leave no trace.
+void Surface::rescale(double dpr) {
+    dpr = saneRatio(dpr);
+    if (dpr == dpr_)
+        return;
+    std::vector<Drawn> drawn = history_.taken();
+    const Settings now = settings();
+    reallocate(dpr);
+    clearPixels();
+    ++keepingOff_;
+    for (const Drawn& d : drawn)
+        drawAgain(d);
+    --keepingOff_;
+    history_.restore(std::move(drawn));
+    apply(now);
+    changedSinceCls_ = image_.rect();
+    changedSinceShown_ = image_.rect();
+    notify();
+}
+
+void Surface::keep(Call call, bool readsImage) {
+    if (keepingOff_ == 0)
+        history_.keep({settings(), std::move(call)}, readsImage);
+}
+
+void Surface::drawAgain(const Drawn& d) {
+    apply(d.settings);
+    std::visit(
+        [this](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, LineCall>)
+                line(c.x1, c.y1, c.x2, c.y2, c.color);
+            else if constexpr (std::is_same_v<T, ArcCall>)
+                circleArc(c.cx, c.cy, c.r, c.start, c.end);
+            else if constexpr (std::is_same_v<T, PrintCall>)
+                print(c.text);
+            else if constexpr (std::is_same_v<T, FillCall>)
+                floodFillBorder(c.x, c.y, c.border);
+            else
+                stamp(c.name, c.draw);
+        },
+        d.call);
+}
+
+void Surface::stamp(const std::string& name, const std::function<void()>& draw) {
+    const Settings before = settings();
+    ++keepingOff_;
+    stampDrawing(name, draw, before);
+    --keepingOff_;
+    if (keepingOff_ == 0)
+        history_.keep({before, StampCall{name, draw}}, !stamps_.contains(name));
+}
+
+void Surface::stampDrawing(const std::string& name, const std::function<void()>& draw,
+                           const Settings& before) {
+    const auto found = stamps_.find(name);
+    if (found != stamps_.end() && found->second.valid && found->second.before == before &&
+        !recording_) {
+        paintStamp(found->second);
+        apply(found->second.after);
+        return;
+    }
+    if (recording_) {
+        draw();
+        return;
+    }
+    // Recorded drawing is written at once, so what was held back goes first.
+    writeColumns();
+    Stamp& st = stamps_[name];
+    st = Stamp{};
+    st.before = before;
+    recording_ = &st;
+    draw();
+    recording_ = nullptr;
+    st.after = settings();
+    if (!st.valid) {
+        stamps_.erase(name);
+        return;
+    }
+    st.index();
+}
+
+void Surface::paintStamp(Stamp& st) {
+    if ((st.overdrawn & image_.rect()).isEmpty() || st.runs.empty()) {
+        st.overdrawn = Rect{};
+        return;
+    }
+    paint([&](Canvas& cv) { st.paintOverdrawn(cv); });
+    // Its own pixels are as kept now: only other stamps are overdrawn by them.
+    st.overdrawn = Rect{};
+}
+
+} // namespace raster
