@@ -419,40 +419,48 @@ test('accessible names, readable panels and the tab order', async () => {
   await context.close();
 });
 
-test('the form is shown at the largest ratio that fits, canvases at device pixels', async () => {
-  // viewport, the screen's ratio, グラフ, the fitted ratio, the canvases' ratio.
+test('the form is shown at the largest ratio that fits, canvases on whole device pixels', async () => {
+  // viewport, the browser's ratio, the pictures' ratio: the largest eighth at which the whole
+  // form with both panels fits, never below the browser's own ratio, at most the largest baked.
   const cases = [
-    [{ width: 640, height: 560 }, 1, false, 1, 1],
-    [{ width: 800, height: 700 }, 1, false, 1.25, 1.25],
-    [{ width: 1000, height: 820 }, 1, false, 1.5, 1.5],
-    [{ width: 1300, height: 1100 }, 1, false, 2, 2],
-    [{ width: 1600, height: 1360 }, 1, false, 2.5, 2.5],
-    [{ width: 1900, height: 1650 }, 1, false, 3, 3],
-    [{ width: 1300, height: 1100 }, 1, true, 1.25, 1.25],
-    [{ width: 800, height: 700 }, 2, false, 1.25, 2.5],
-    [{ width: 1000, height: 820 }, 1.5, false, 1.5, 2.25],
-    // 3 × 1.25 and 1.5 × 3 have no baked glyphs: the nearest baked ratio below serves the page.
-    [{ width: 1900, height: 1650 }, 1.25, false, 3, 3.375],
-    [{ width: 1000, height: 820 }, 3, false, 1.5, 3.375],
+    [{ width: 640, height: 560 }, 1, 1],
+    [{ width: 1300, height: 1100 }, 1, 1.25],
+    [{ width: 1920, height: 1080 }, 1, 1.5],
+    [{ width: 2560, height: 1300 }, 1, 1.875],
+    [{ width: 1536, height: 730 }, 1.25, 1.25],
+    [{ width: 1180, height: 820 }, 2, 2.25],
+    [{ width: 800, height: 700 }, 2, 2],
+    [{ width: 1000, height: 820 }, 3, 3],
+    [{ width: 2000, height: 1300 }, 2, 3.375],
   ];
-  for (const [viewport, scale, graph, fit, ratio] of cases) {
+  for (const [viewport, scale, ratio] of cases) {
     const { context, page, errors } = await openPage(browser, { viewport, scale });
-    if (graph) await page.click('#Check2');
-    await page.click('#susumu');
-    const got = await page.evaluate(() => {
-      const c = document.querySelector('#kokuban canvas'), r = c.getBoundingClientRect();
-      return { fit: window.tolvane.fittedRatio(), cw: c.width, w: r.width };
-    });
-    const s = await state(page);
-    const what = `${viewport.width}×${viewport.height} at ${scale}${graph ? ' with グラフ' : ''}`;
-    equal(got.fit, fit, `${what}: fitted ratio`);
-    equal(s.ratio, ratio, `${what}: canvas ratio`);
-    check(Math.abs(got.cw - board.w * ratio) < 1, `${what}: canvas device width ${got.cw}`);
-    check(Math.abs(got.w - board.w * fit) < 0.5, `${what}: canvas shown at ${got.w} CSS px`);
-    // Every text printed at this ratio has its baked glyphs: the labels, the graph's scale and,
-    // with 表, a column of the table.
-    await page.click('#Check3');
-    await page.click('#susumu');
+    const what = `${viewport.width}×${viewport.height} at ${scale}`;
+    // 表 and グラフ change the form's size, never its ratio.
+    for (const toggle of [null, 'Check2', 'Check3', 'Check2']) {
+      if (toggle) await page.click(`#${toggle}`);
+      await page.click('#susumu');
+      const s = await state(page);
+      equal(s.ratio, ratio, `${what}${toggle ? ' after ' + toggle : ''}: ratio`);
+      const got = await page.evaluate(() => [...document.querySelectorAll('.picture canvas')].map((c) => {
+        const r = c.getBoundingClientRect(), d = devicePixelRatio;
+        return { id: c.parentElement.id, w: c.width, h: c.height, x: r.left * d, y: r.top * d,
+          cw: r.width * d, ch: r.height * d };
+      }));
+      for (const c of got) {
+        const at = `${what}: ${c.id}`;
+        check(Math.abs(c.cw - c.w) < 0.02 && Math.abs(c.ch - c.h) < 0.02, `${at} shown at ${c.cw}×${c.ch} for ${c.w}×${c.h}`);
+        check(Math.abs(c.x - Math.round(c.x)) < 0.02 && Math.abs(c.y - Math.round(c.y)) < 0.02, `${at} at ${c.x}, ${c.y}`);
+      }
+      const k = got.find((c) => c.id === 'kokuban');
+      equal([k.w, k.h], [Math.ceil(board.w * ratio - 1e-9), Math.ceil(board.h * ratio - 1e-9)], `${what}: board size`);
+      // The form is centred in the window, to the device pixel.
+      const [left, right] = await page.evaluate(() => {
+        const r = document.getElementById('Form1').getBoundingClientRect(), d = devicePixelRatio;
+        return [r.left * d, (document.documentElement.clientWidth - r.right) * d];
+      });
+      check(left < 0.5 && right < 1.5 || Math.abs(left - right) <= 1.5, `${what}: form ${left} from the left, ${right} from the right`);
+    }
     equal((await state(page)).glyphMisses, 0, `${what}: texts without baked glyphs`);
     noErrors(errors);
     await context.close();
@@ -461,12 +469,10 @@ test('the form is shown at the largest ratio that fits, canvases at device pixel
   // ratio: the desktop's pictures at ratio 1, the table's and the graph's history included.
   const seq = goldenSequences().find((q) => q.name === 'worked-example');
   const { context, page, errors } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
-  equal(await page.evaluate(() => window.tolvane.fittedRatio()), 2, 'before');
   for (const e of seq.events) await play(page, 'mouse', e);
   equal((await state(page)).ratio, 1.25, 'with グラフ');
   await page.setViewportSize({ width: 700, height: 600 });
-  await page.waitForFunction(() => window.tolvane.fittedRatio() === 1);
-  equal((await state(page)).ratio, 1, 'after the window shrank');
+  await page.waitForFunction(() => window.tolvane.state().ratio === 1);
   for (const box of ['kokuban', 'hyo', 'gamen']) {
     equal(await hash(page, box), seq.expected[box], `${box} redrawn at ratio 1`);
     equal(await shownHash(page, box), seq.expected[box], `${box} shown at ratio 1`);

@@ -4,6 +4,7 @@
 // pause for its own). Each export runs its handler to the end, then shows what it drew.
 #include "commands/form1.h"
 #include "platform/web/form1_window.h"
+#include "window/form1_design.h"
 
 #include <emscripten.h>
 
@@ -12,10 +13,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 EM_JS(double, js_device_ratio, (), { return Tolvane.deviceRatio(); });
+EM_JS(void, js_limits, (const double* ratios, int count, int w, int h),
+      { Tolvane.limits([... HEAPF64.subarray(ratios >> 3, (ratios >> 3) + count)], w, h); });
 EM_JS(void, js_ready, (), { Tolvane.ready(); });
 EM_JS(void, js_result, (const char* text), { Tolvane.result = UTF8ToString(text); });
 
@@ -175,6 +179,9 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
 
 int main() {
     lesson = new Lesson; // lives as long as the page
+    const std::vector<double>& baked = lesson->glyphs.ratios();
+    js_limits(baked.data(), static_cast<int>(baked.size()), window::designClientWidth,
+              window::designClientHeight);
     const double ratio = lesson->glyphs.ratioFor(js_device_ratio());
     auto window = std::make_unique<platform::web::Form1Window>(lesson->glyphs, ratio);
     lesson->window = window.get();

@@ -5,14 +5,13 @@
 var Module = { print() {}, printErr(e) { console.warn(e); } };
 
 var Tolvane = (() => {
-  const fitted = [1, 1.25, 1.5, 2, 2.5, 3];
   // The design's kinds, in the order of window::Kind.
   const Label = 0, Button = 1, CheckBox = 2, ComboBox = 3, TextBox = 4, PictureBox = 5;
   const byId = (id) => document.getElementById(id);
   const stage = byId('stage');
   const form = byId('Form1');
   const canvases = {}, contexts = {};
-  let formW = 630, formH = 541, fit = 1, device = 0, ready = false, ended = false;
+  let formW = 630, formH = 541, ready = false, ended = false;
   let wakeSleep = null;
   // A task as soon as the browser can run one, without the clamping of timers.
   const channel = new MessageChannel();
@@ -25,23 +24,79 @@ var Tolvane = (() => {
 
   const rgb = (v) => '#' + (v & 0xFFFFFF).toString(16).padStart(6, '0');
 
-  function fittedRatio() {
-    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    let best = 1;
-    for (const r of fitted) if (formW * r <= vw && formH * r <= vh) best = r;
-    return best;
+  // The geometry, all in device pixels: the form is drawn at `ratio` device pixels per pixel of
+  // its design, one of the ratios the program has glyphs for. Every element is placed and sized
+  // in whole device pixels, rounded as the desktop rounds its widgets, so that no picture is ever
+  // resampled; CSS pixels are only the device pixels divided by the browser's own ratio.
+  let ratios = [1], wholeW = 1031, wholeH = 682, ratio = 1, dpr = 1;
+  const placed = [];
+  const dev = (logical) => Math.round(logical * ratio);
+  const css = (devicePixels) => devicePixels / dpr + 'px';
+
+  // The largest ratio at which the whole form, both panels open, fits the window; never below
+  // the browser's own ratio (its zoom), so that zooming in never makes the form smaller.
+  function shownRatio() {
+    dpr = window.devicePixelRatio || 1;
+    const el = document.documentElement;
+    const fits = Math.min(Math.floor(el.clientWidth * dpr + 0.01) / wholeW,
+      Math.floor(el.clientHeight * dpr + 0.01) / wholeH);
+    const wanted = Math.max(fits, dpr, 1);
+    return ratios.reduce((best, r) => (r <= wanted + 1e-9 ? r : best), ratios[0]);
+  }
+
+  function place(p) {
+    const c = p.c, s = p.el.style;
+    const left = dev(p.x + c.left), top = dev(p.y + c.top);
+    s.left = css(left - p.origin(0));
+    s.top = css(top - p.origin(1));
+    s.width = css(c.kind === PictureBox ? dev(c.width) : dev(p.x + c.left + c.width) - left);
+    s.height = css(c.kind === PictureBox ? dev(c.height) : dev(p.y + c.top + c.height) - top);
+    s.fontSize = c.fontPx * ratio / dpr + 'px';
+    if (c.kind === Label) s.lineHeight = s.height;
+    if (c.kind === PictureBox) placeCanvas(canvases[c.name]);
+  }
+
+  // The picture inside the box's sunken border, as the desktop paints it: the border's whole
+  // device pixels, then the picture's.
+  const inset = () => Math.ceil(2 * ratio - 1e-9);
+  function placeCanvas(canvas) {
+    const s = canvas.style;
+    s.left = s.top = css(inset());
+    s.width = css(canvas.width);
+    s.height = css(canvas.height);
   }
 
   function refit() {
     if (ended) return;
-    fit = fittedRatio();
-    form.style.width = formW + 'px';
-    form.style.height = formH + 'px';
-    form.style.transform = fit === 1 ? '' : `scale(${fit})`;
-    stage.style.width = formW * fit + 'px';
-    stage.style.height = formH * fit + 'px';
-    device = fit * window.devicePixelRatio;
-    call('_tolvane_ratio', device);
+    ratio = shownRatio();
+    call('_tolvane_ratio', ratio);
+    const root = document.documentElement;
+    root.style.setProperty('--u', String(ratio / dpr));
+    root.style.setProperty('--frame-outer', css(Math.max(1, Math.round(ratio))));
+    root.style.setProperty('--frame-inset', css(inset()));
+    const w = dev(formW), h = dev(formH);
+    const room = Math.floor(root.clientWidth * dpr + 0.01);
+    stage.style.marginLeft = css(Math.max(0, Math.floor((room - w) / 2)));
+    stage.style.width = form.style.width = css(w);
+    stage.style.height = form.style.height = css(h);
+    for (const p of placed) place(p);
+  }
+
+  // A control of the board is placed from the form's origin like the rest, through the board's
+  // border, then counted from the board's own device corner.
+  let board = null;
+  function inBoardOrForm(c, el) {
+    if (c.kind === PictureBox && c.name === 'kokuban') board = c;
+    if (!c.inBoard) return { c, el, x: 0, y: 0, origin: () => 0 };
+    const b = board, border = 2;
+    return { c, el, x: b.left + border, y: b.top + border,
+      origin: (axis) => dev(axis ? b.top : b.left) };
+  }
+
+  // A point of the board in its pixels, from the pointer's place on the canvas.
+  function boardPoint(canvas, e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * dpr / ratio, (e.clientY - r.top) * dpr / ratio];
   }
 
   function watchDensity() {
@@ -53,9 +108,7 @@ var Tolvane = (() => {
   function watchBoard(canvas) {
     const send = (kind, e) => {
       if (!e.isPrimary) return;
-      const r = canvas.getBoundingClientRect();
-      call('_tolvane_pointer', kind, (e.clientX - r.left) * canvas.dataset.w / r.width,
-        (e.clientY - r.top) * canvas.dataset.h / r.height);
+      call('_tolvane_pointer', kind, ...boardPoint(canvas, e));
     };
     canvas.addEventListener('pointerdown', (e) => {
       if (!e.isPrimary) return;
@@ -74,8 +127,6 @@ var Tolvane = (() => {
   function control(c) {
     let el;
     const parent = c.inBoard ? byId('kokuban') : form;
-    // In the board, places count from its client area, inside its border and padding.
-    const inset = c.inBoard ? 1 : 0;
     switch (c.kind) {
       case Label:
         el = document.createElement('div');
@@ -117,10 +168,6 @@ var Tolvane = (() => {
         el.className = 'picture';
         el.setAttribute('role', 'img');
         const canvas = document.createElement('canvas');
-        canvas.dataset.w = c.width - 4;
-        canvas.dataset.h = c.height - 4;
-        canvas.style.width = canvas.dataset.w + 'px';
-        canvas.style.height = canvas.dataset.h + 'px';
         el.append(canvas);
         canvases[c.name] = canvas;
         // Kept in main memory: the program hands over finished pixels, which a GPU-backed
@@ -138,11 +185,6 @@ var Tolvane = (() => {
     if (c.aria && c.kind !== CheckBox) named.setAttribute('aria-label', c.aria);
     if (c.tabIndex > 0 && c.kind !== CheckBox) named.tabIndex = c.tabIndex;
     const s = el.style;
-    s.left = c.left + inset + 'px';
-    s.top = c.top + inset + 'px';
-    s.width = c.width + 'px';
-    s.height = c.height + 'px';
-    s.fontSize = c.fontPx + 'px';
     s.fontWeight = c.bold ? 'bold' : 'normal';
     s.fontFamily = c.designFont ? 'var(--design-font)' : 'var(--default-font)';
     if (c.kind === Button) s.backgroundColor = rgb(c.back);
@@ -150,8 +192,9 @@ var Tolvane = (() => {
       s.color = rgb(c.fore);
       s.backgroundColor = rgb(c.back);
     }
-    if (c.kind === Label) s.lineHeight = c.height + 'px';
     parent.append(el);
+    placed.push(inBoardOrForm(c, el));
+    place(placed.at(-1));
   }
 
   // The speed box as the desktop's editable combo box: a text field that takes exactly what is
@@ -184,8 +227,6 @@ var Tolvane = (() => {
     list.setAttribute('role', 'listbox');
     list.setAttribute('aria-label', c.aria || c.name);
     list.hidden = true;
-    list.style.fontSize = c.fontPx + 'px';
-    list.style.lineHeight = c.fontPx + 3 + 'px';
     list.style.fontFamily = c.designFont ? 'var(--design-font)' : 'var(--default-font)';
     input.setAttribute('aria-controls', list.id);
     arrow.setAttribute('aria-controls', list.id);
@@ -203,9 +244,10 @@ var Tolvane = (() => {
     const place = () => {
       // Below the box at the form's scale, or above it when the window has no room below.
       const r = frame.getBoundingClientRect();
-      list.style.transform = fit === 1 ? '' : `scale(${fit})`;
-      list.style.minWidth = c.width + 'px';
-      const h = list.offsetHeight * fit;
+      list.style.minWidth = css(dev(c.width));
+      list.style.fontSize = c.fontPx * ratio / dpr + 'px';
+      list.style.lineHeight = (c.fontPx + 3) * ratio / dpr + 'px';
+      const h = list.offsetHeight;
       const below = r.bottom + h <= document.documentElement.clientHeight || r.top < h;
       list.style.left = r.left + window.scrollX + 'px';
       list.style.top = (below ? r.bottom : r.top - h) + window.scrollY + 'px';
@@ -341,12 +383,16 @@ var Tolvane = (() => {
         .filter((e) => e.tabIndex > 0).sort((a, b) => a.tabIndex - b.tabIndex)[0];
       if (first) first.focus({ preventScroll: true });
     },
-    deviceRatio() { fit = fittedRatio(); device = fit * window.devicePixelRatio; return device; },
-    fittedRatio() { return fit; },
+    // The program's baked ratios, and the form's whole size with both panels, which the fit
+    // is taken for so that it holds while the panels open and close.
+    limits(baked, w, h) { ratios = baked; wholeW = w; wholeH = h; },
+    deviceRatio() { ratio = shownRatio(); return ratio; },
+    fittedRatio() { return ratio / dpr; },
     canvasSize(id, w, h) {
       const c = canvases[id];
       c.width = w;
       c.height = h;
+      placeCanvas(c);
     },
     put(id, bytes, x, y, w, h) {
       const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
