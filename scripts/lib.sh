@@ -102,9 +102,10 @@ run_fuzzer() {
 }
 
 # The browser build (scripts/web): emscripten, fonttools for the font subset (brotli for woff2),
-# and for its tests a Chromium and node with npm.
+# and for its tests node with npm and three engines: Chromium, Firefox ESR and WebKitGTK (its
+# driver and MiniBrowser, shown on an Xvfb screen that imagemagick grabs).
 web_packages=(emscripten cmake make python3-fonttools python3-brotli fonts-monapo)
-web_test_packages=(chromium nodejs npm) # each only when its command is missing
+web_test_packages=(chromium nodejs npm firefox-esr webkit2gtk-driver xvfb imagemagick) # each only when its command is missing
 web_build_dir=${TOLVANE_WEB_BUILD_DIR:-$top/build-web}
 # The glyph baker is a desktop program: Qt, the fonts and the native compiler.
 web_bake_packages=(g++ qt6-base-dev fonts-monapo fonts-ipafont-gothic fonts-liberation2)

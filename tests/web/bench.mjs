@@ -2,24 +2,26 @@
 // time and CPU, broken down by process and thread.
 // usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { drag, launch, openPage, pagePath, waitState } from './common.mjs';
+import { click, drag, fill, pagePath, pause, waitState } from './common.mjs';
+import { startEngine } from './engines.mjs';
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const nativeStepUs = Number(process.argv[2]) || 0;
 const nativeRepaintUs = Number(process.argv[3]) || 0;
-const browser = await launch();
+const engine = await startEngine('chromium');
+const { browser } = engine;
 
 // Navigation start to the first frame with the board's green on its canvas.
 const firsts = [];
 for (let i = 0; i < 9; ++i) {
-  const { context, page } = await openPage(browser);
+  const page = await engine.open();
   firsts.push(await page.evaluate(() => window.firstGreenMs));
-  await context.close();
+  await page.close();
 }
 
 // Every view on, the mixed figure, as the native figure has it.
-const { context, page } = await openPage(browser, { viewport: { width: 1100, height: 720 } });
-for (const id of ['Check1', 'Check2', 'Check3']) await page.click(`#${id}`);
+const page = await engine.open({ viewport: { width: 1100, height: 720 } });
+for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
 await drag(page, 'mouse', 250, 50, 355, 225);
 await drag(page, 'mouse', 350, 50, 445, 225);
 await drag(page, 'mouse', 540, 50, 535, 225);
@@ -55,7 +57,7 @@ const handlerUs = median(handlerOnly) * 1000;
 // moment ストップ is disabled again. The CPU is taken per process and, where /proc tells it,
 // per thread to the nanosecond (the processes' own figures count in 10 ms ticks); the page's
 // main thread also reports what its time went to.
-await page.fill('#Combo1', '20');
+await fill(page, 'Combo1', '20');
 const cdp = await browser.newBrowserCDPSession();
 const gpu = (await cdp.send('SystemInfo.getInfo')).gpu.featureStatus.gpu_compositing;
 const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
@@ -87,16 +89,16 @@ async function cpuParts() {
 const since = (a, b) => Object.fromEntries(Object.keys(b.parts).map((k) => [k, b.parts[k] - a.parts[k]]));
 const pageMetrics = async (session) => Object.fromEntries(
   (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-const pageCdp = await context.newCDPSession(page);
+const pageCdp = page.cdp;
 await pageCdp.send('Performance.enable');
 // The first process query sets off memory bookkeeping of its own in the browser: done before.
 await cpuParts();
-await page.waitForTimeout(500);
+await pause(500);
 const runs = [];
 let exact = true;
 for (let r = 0; r < 3; ++r) {
   await page.evaluate(() => window.tolvane.click(6));
-  await page.waitForTimeout(300);
+  await pause(300);
   const c0 = await cpuParts(), m0 = await pageMetrics(pageCdp);
   // The program's own time: from the click, and from each resume, to its next pause or its end.
   const { wall, own } = await page.evaluate(() => new Promise((resolve) => {
@@ -126,7 +128,7 @@ for (let r = 0; r < 3; ++r) {
     script: metric('ScriptDuration'), styleLayout: metric('RecalcStyleDuration') + metric('LayoutDuration'),
     task: metric('TaskDuration') });
 }
-await context.close();
+await page.close();
 
 // The floor of this browser: a bare page that changes one text box and one canvas thirty
 // times, 100 ms apart, as a run does.
@@ -150,7 +152,7 @@ const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
 const bareParts = since(b0, await cpuParts());
 const bareCpu = Object.values(bareParts).reduce((a, b) => a + b, 0);
 await bare.close();
-await browser.close();
+await engine.stop();
 
 const run = runs.sort((a, b) => a.wall - b.wall)[1];
 const size = statSync(pagePath).size;

@@ -1,8 +1,7 @@
-// What the browser tests and figures share: the browser, the page offline, input and read-back.
-import { accessSync, constants, readFileSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
+// What the browser tests and figures share: the page, its pictures, real input and read-back.
+import { readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const pagePath = resolve(process.env.TOLVANE_WEB_PAGE ?? join(here, '../../build-web/tolvane-kansu.html'));
@@ -12,69 +11,11 @@ const goldenPath = join(here, '../golden/pictures.txt');
 // The blackboard's client area, in its logical pixels.
 export const board = { w: 597, h: 397 };
 
-export function findChromium() {
-  if (process.env.TOLVANE_CHROMIUM) return process.env.TOLVANE_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']) {
-      const file = join(dir, name);
-      try { accessSync(file, constants.X_OK); return file; } catch { /* next */ }
-    }
-  throw new Error('no Chromium found: put it on PATH or name it in TOLVANE_CHROMIUM');
-}
-
-export const launch = () => chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', ...(process.env.TOLVANE_CHROMIUM_ARGS ?? '').split(' ').filter(Boolean)],
-});
-
-export const foreign = []; // requests for anything but the page itself
-
-// The page offline, with the first green frame of the board noted and window.close stubbed.
-// From file:// the context is offline; from http:// only the page's own address is reachable.
-export async function openPage(browser, { viewport = { width: 760, height: 660 }, scale = 1,
-  touch = false, url = pageUrl } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: touch });
-  if (url.startsWith('file:')) await context.setOffline(true);
-  await context.route('**', (route) =>
-    route.request().url() === url || route.request().url().startsWith('file:') ? route.continue() : route.abort());
-  context.on('request', (r) => {
-    const u = r.url();
-    if (u !== url && !u.startsWith('file:') && !u.startsWith('data:')) foreign.push(u);
-  });
-  await context.addInitScript(() => {
-    const probe = () => {
-      const c = document.querySelector('#kokuban canvas');
-      if (c && c.width) {
-        const p = c.getContext('2d', { willReadFrequently: true }).getImageData(2, Math.floor(c.height * 0.75), 1, 1).data;
-        if (p[0] === 0 && p[1] === 128 && p[2] === 0 && p[3] === 255) {
-          window.firstGreenMs = performance.now();
-          return;
-        }
-      }
-      requestAnimationFrame(probe);
-    };
-    requestAnimationFrame(probe);
-    window.close = () => { window.closeTried = true; };
-  });
-  const errors = [];
-  const page = await context.newPage();
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if ((m.type() === 'error' || m.type() === 'warning') && !m.text().startsWith('Canvas2D:'))
-      errors.push(m.text());
-  });
-  await page.goto(url);
-  await page.waitForFunction(() => window.tolvane && window.firstGreenMs);
-  return { context, page, errors };
-}
-
 export const state = (page) => page.evaluate(() => window.tolvane.state());
 export const hash = (page, box) => page.evaluate((b) => window.tolvane.hash(b), box);
 export const waitState = (page, fn, arg) =>
-  page.waitForFunction(([src, a]) => new Function('s', 'a', `return (${src})(s, a)`)(window.tolvane.state(), a),
-    [fn.toString(), arg], { polling: 'raf' });
+  page.waitFor(([src, a]) => new Function('s', 'a', `return (${src})(s, a)`)(window.tolvane.state(), a),
+    [fn.toString(), arg]);
 
 // What the canvas shows, read back and hashed as the composed pixels are.
 export const shownHash = (page, box) => page.evaluate((b) => {
@@ -106,50 +47,69 @@ export function goldenSequences() {
   return out;
 }
 
+// An element's box in the viewport's CSS pixels, scrolled into view first if it is not all in it.
+export const boxOf = (page, selector, text = null) => page.evaluate(([sel, txt]) => {
+  const el = [...document.querySelectorAll(sel)].find((e) => txt === null || e.textContent === txt);
+  if (!el) throw new Error(`no ${sel} ${txt ?? ''}`);
+  let r = el.getBoundingClientRect();
+  if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight) {
+    el.scrollIntoView({ block: 'center', inline: 'center' });
+    r = el.getBoundingClientRect();
+  }
+  return { x: r.left, y: r.top, width: r.width, height: r.height };
+}, [selector, text]);
+const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+
+// A click with the mouse, or a tap of a finger, at an element's centre.
+export async function clickAt(page, how, selector, text) {
+  const p = centre(await boxOf(page, selector, text));
+  if (how === 'touch') return page.touch([[p]]);
+  await page.mouseMove(p.x, p.y);
+  await page.mouseDown();
+  await page.mouseUp();
+}
+export const click = (page, id) => clickAt(page, 'mouse', `#${id}`);
+export const tap = (page, id) => clickAt(page, 'touch', `#${id}`);
+export const press = (page, how, id) => clickAt(page, how, `#${id}`);
+export async function mouseClick(page, x, y) {
+  await page.mouseMove(x, y);
+  await page.mouseDown();
+  await page.mouseUp();
+}
+
+// The box's text replaced as the keyboard replaces it: focused, all selected, the new text
+// typed at once (or the selection deleted).
+export async function fill(page, id, text) {
+  await page.evaluate((i) => { const e = document.getElementById(i); e.focus(); e.select(); }, id);
+  if (text) await page.insertText(text);
+  else await page.key('Delete');
+}
+export const focus = (page, id) => page.evaluate((i) => document.getElementById(i).focus(), id);
+export const inputValue = (page, id) => page.evaluate((i) => document.getElementById(i).value, id);
+export const isDisabled = (page, id) => page.evaluate((i) => document.getElementById(i).disabled, id);
+export const focused = (page) => page.evaluate(() => document.activeElement.id);
+export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
 // A board point in the page's CSS pixels, the board scrolled into view.
 export async function boardPoint(page, x, y) {
-  await page.locator('#kokuban').scrollIntoViewIfNeeded();
-  const r = await page.locator('#kokuban canvas').boundingBox();
+  const r = await boxOf(page, '#kokuban canvas');
   return { x: r.x + x * r.width / board.w, y: r.y + y * r.height / board.h };
 }
 
 // Drags with real input: the mouse, a finger (touch events) or a pen (pen pointer events).
 export async function drag(page, how, x0, y0, x1, y1) {
   const steps = 4;
-  const at = async (i) => boardPoint(page, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-  if (how === 'mouse') {
-    const p = await at(0);
-    await page.mouse.move(p.x, p.y);
-    await page.mouse.down();
-    for (let i = 1; i <= steps; ++i) {
-      const q = await at(i);
-      await page.mouse.move(q.x, q.y);
-    }
-    await page.mouse.up();
-    return;
-  }
-  const cdp = await page.context().newCDPSession(page);
+  const r = await boxOf(page, '#kokuban canvas');
   const points = [];
-  for (let i = 0; i <= steps; ++i) points.push(await at(i));
-  if (how === 'touch') {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...points[0], id: 1 }] });
-    for (const p of points.slice(1))
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...p, id: 1 }] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  } else {
-    const pen = { pointerType: 'pen', button: 'left' };
-    await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...points[0], ...pen, buttons: 1, clickCount: 1 });
-    for (const p of points.slice(1))
-      await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...p, ...pen, buttons: 1 });
-    await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...points.at(-1), ...pen, buttons: 0, clickCount: 1 });
-  }
-  await cdp.detach();
-}
-
-// A click with the mouse, or a tap of a finger.
-export async function press(page, how, id) {
-  if (how === 'touch') await page.tap(`#${id}`);
-  else await page.click(`#${id}`);
+  for (let i = 0; i <= steps; ++i)
+    points.push({ x: r.x + (x0 + (x1 - x0) * i / steps) * r.width / board.w,
+      y: r.y + (y0 + (y1 - y0) * i / steps) * r.height / board.h });
+  if (how === 'touch') return page.touch([points]);
+  if (how === 'pen') return page.pen(points);
+  await page.mouseMove(points[0].x, points[0].y);
+  await page.mouseDown();
+  for (const p of points.slice(1)) await page.mouseMove(p.x, p.y);
+  await page.mouseUp();
 }
 
 export async function play(page, how, e) {
@@ -161,7 +121,7 @@ export async function play(page, how, e) {
       await drag(page, how, ...e.slice(1, 5).map(Number));
       break;
     case 'type':
-      await page.fill(`#${e[1]}`, e.slice(2).join(' '));
+      await fill(page, e[1], e.slice(2).join(' '));
       break;
     case 'run':
       await press(page, how, 'jidou');

@@ -1,24 +1,36 @@
-// Tests the lesson's single HTML file in a headless Chromium, offline, with real input events.
+// Tests the lesson's single HTML file in one browser engine, offline, with real input events.
+// usage: node run.mjs [--engine chromium|firefox|webkit] [NAME_PART]
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import {
-  board, boardPoint, drag, foreign, goldenSequences, hash, launch, openPage, pagePath, play,
-  press, shownHash, state, waitState,
+  board, click, clickAt, drag, fill, focus, focused, goldenSequences, hash,
+  inputValue, isDisabled, mouseClick, pagePath, pause, play, press, shownHash, state, tap, waitState,
 } from './common.mjs';
+import { startEngine } from './engines.mjs';
 
 const tests = [];
-const test = (name, fn) => tests.push({ name, fn });
+// needs: what the test's input takes of the engine (touch, pen); elsewhere it is skipped.
+const test = (name, fn, needs = null) => tests.push({ name, fn, needs });
 function check(cond, what) { if (!cond) throw new Error(what); }
+// Objects compare by their keys' values, whatever order an engine gives the keys in.
+const canonical = (v) => JSON.stringify(v, (k, x) => x && typeof x === 'object' && !Array.isArray(x)
+  ? Object.fromEntries(Object.keys(x).sort().map((key) => [key, x[key]])) : x);
 function equal(actual, expected, what) {
-  const a = JSON.stringify(actual), e = JSON.stringify(expected);
+  const a = canonical(actual), e = canonical(expected);
   if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
 }
-const noErrors = (errors) => equal(errors, [], 'page errors');
-let browser;
+let engine;
+const opened = new Set(); // pages a failed test left open, closed before the next test
+// Closes the page, then checks that it reported no error while it was open.
+async function done(page) {
+  opened.delete(page);
+  await page.close();
+  equal(page.errors, [], 'page errors');
+}
 
 test('the page is one file with its title, icon and font', async () => {
   const html = readFileSync(pagePath, 'utf8');
-  const { context, page, errors } = await openPage(browser);
+  const page = await engine.open();
   equal(await page.evaluate(() => document.querySelector('title').textContent),
     '３.１次関数  (by Tolvane)', 'title');
   const outside = await page.evaluate(() => [...document.querySelectorAll('[src],[href]')]
@@ -31,8 +43,7 @@ test('the page is one file with its title, icon and font', async () => {
     await document.fonts.ready;
     return document.fonts.check('16px "Tolvane Controls"', '出す戻す最初に授業を終了しました。');
   }), 'font Tolvane Controls loaded');
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('the page opens from a web server as well, asking it for nothing more', async () => {
@@ -45,12 +56,11 @@ test('the page opens from a web server as well, asking it for nothing more', asy
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   try {
     const url = `http://127.0.0.1:${server.address().port}/tolvane-kansu.html`;
-    const { context, page, errors } = await openPage(browser, { url });
-    await page.click('#susumu');
+    const page = await engine.open({ url });
+    await click(page, 'susumu');
     equal((await state(page)).px, 301, 'a step');
     equal(served.filter((u) => u !== '/favicon.ico'), ['/tolvane-kansu.html'], 'requests to the server');
-    noErrors(errors);
-    await context.close();
+    await done(page);
   } finally {
     server.close();
   }
@@ -62,7 +72,7 @@ for (const how of ['mouse', 'touch', 'pen'])
     if (how !== 'mouse' && !seq.events.some((e) => e[0] === 'drag')) continue;
     if (how === 'pen' && seq.name !== 'worked-example') continue;
     test(`golden pictures: ${seq.name}, by ${how}`, async () => {
-      const { context, page, errors } = await openPage(browser, { touch: how === 'touch' });
+      const page = await engine.open({ touch: how === 'touch' });
       for (const e of seq.events) await play(page, how, e);
       const s = await state(page);
       equal(s.ratio, 1, 'ratio');
@@ -75,20 +85,19 @@ for (const how of ['mouse', 'touch', 'pen'])
         equal(s.px, 40, 'P at the end');
       }
       equal(s.glyphMisses, 0, 'texts without baked glyphs');
-      noErrors(errors);
-      await context.close();
-    });
+      await done(page);
+    }, how === 'mouse' ? null : how);
   }
 
 test('a run: 自動 serves ストップ, the toggles, the speed box and drags in its pauses', async () => {
-  const { context, page, errors } = await openPage(browser);
-  equal(await page.inputValue('#Combo1'), '20', 'speed at start');
+  const page = await engine.open();
+  equal(await inputValue(page, 'Combo1'), '20', 'speed at start');
   equal(await page.evaluate(() => [...document.querySelectorAll('#Combo1List [role=option]')].map((o) => o.textContent)),
     speeds, 'speed list');
-  check(await page.isDisabled('#tomeru'), 'ストップ disabled while idle');
+  check(await isDisabled(page, 'tomeru'), 'ストップ disabled while idle');
   await drag(page, 'mouse', 540, 50, 355, 225);
-  await page.fill('#Combo1', '30');
-  await page.click('#jidou');
+  await fill(page, 'Combo1', '30');
+  await click(page, 'jidou');
   await waitState(page, (s) => s.sleeping && s.px <= 301);
   let s = await state(page);
   equal(s.enabled, { Command1: false, end: true, jidou: false, tomeru: true, susumu: false,
@@ -96,9 +105,9 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   // 自動 called straight through its export inside the pause: refused, no second sleep.
   await page.evaluate(() => window.tolvane.click(2));
   check((await state(page)).running, 'still running after a nested 自動');
-  await page.click('#Check2');
-  await page.click('#Check1');
-  await page.fill('#Combo1', '20');
+  await click(page, 'Check2');
+  await click(page, 'Check1');
+  await fill(page, 'Combo1', '20');
   s = await state(page);
   equal(s.checks.slice(0, 2), [1, 1], 'toggles served in the pause');
   equal(s.widthTwips, 15700, 'グラフ widens the form at once');
@@ -108,11 +117,11 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   s = await state(page);
   equal(s.cells, [4, 1, 0], 'dropped during the run');
   // A long pause, so that ストップ surely comes within it.
-  await page.fill('#Combo1', '1000');
+  await fill(page, 'Combo1', '1000');
   const pxBefore = (await state(page)).px;
   await waitState(page, (s, px) => s.sleeping && s.px < px - 9, pxBefore);
   const px = (await state(page)).px;
-  await page.click('#tomeru');
+  await click(page, 'tomeru');
   await waitState(page, (s) => !s.running);
   s = await state(page);
   equal(s.px, px, 'no step after ストップ');
@@ -120,12 +129,11 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   equal(s.enabled, { Command1: true, end: true, jidou: true, tomeru: false, susumu: true,
     modoru: true, Command2: true }, 'buttons after the run');
   // Speed 0: the run goes to the end without serving anything.
-  await page.fill('#Combo1', '0');
-  await page.click('#jidou');
+  await fill(page, 'Combo1', '0');
+  await click(page, 'jidou');
   s = await state(page);
   equal([s.running, s.px], [false, 40], 'run at speed 0 ends within its click');
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 const speeds = ['0', '5', '10', '15', '20', '30', '50'];
@@ -144,7 +152,7 @@ const shownList = (page) => page.evaluate(() => {
     active: document.getElementById(box.getAttribute('aria-activedescendant') ?? '')?.textContent ?? null };
 });
 const closedList = { expanded: 'false', options: [], active: null };
-const option = (page, text) => page.locator('#Combo1List [role=option]', { hasText: new RegExp(`^${text}$`) });
+const optionSel = '#Combo1List [role=option]';
 
 // 自動 started and caught in its first pause: the length that pause asked for; then stopped.
 async function firstPause(page, how = 'mouse') {
@@ -157,7 +165,7 @@ async function firstPause(page, how = 'mouse') {
 }
 
 test('the speed box is a combo box whose list always offers every speed', async () => {
-  const { context, page, errors } = await openPage(browser);
+  const page = await engine.open();
   equal(await page.evaluate(() => {
     const box = document.getElementById('Combo1'), arrow = document.getElementById('Combo1Button');
     const f = document.getElementById('Form1').getBoundingClientRect();
@@ -173,137 +181,128 @@ test('the speed box is a combo box whose list always offers every speed', async 
   equal(await shownList(page), closedList, 'closed at start');
 
   // With "20" in the box the arrow opens the whole list, below the box, the box's item current.
-  equal(await page.inputValue('#Combo1'), '20', 'speed at start');
-  await page.click('#Combo1Button');
+  equal(await inputValue(page, 'Combo1'), '20', 'speed at start');
+  await click(page, 'Combo1Button');
   equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by the arrow');
-  equal(await page.evaluate(() => document.activeElement.id), 'Combo1', 'the box keeps the focus');
+  equal(await focused(page), 'Combo1', 'the box keeps the focus');
   equal(await page.evaluate(() => getComputedStyle(document.querySelector('#Combo1List [role=option]')).fontSize),
     '13px', 'the list in the design\'s 9.75 pt');
-  await option(page, '50').click();
+  await clickAt(page, 'mouse', optionSel, '50');
   equal(await shownList(page), closedList, 'closed by the choice');
-  equal(await page.inputValue('#Combo1'), '50', 'chosen by a click');
+  equal(await inputValue(page, 'Combo1'), '50', 'chosen by a click');
   let s = await state(page);
   equal([s.speedText, s.pauseMs], ['50', 250], 'what the program reads');
   equal(await firstPause(page), 250, 'the next run\'s pause');
 
   // Typed text is kept exactly, and the list still offers everything.
-  await page.click('#Combo1');
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type('3');
-  equal(await page.inputValue('#Combo1'), '3', 'typed "3"');
+  await click(page, 'Combo1');
+  await page.key('Control+A');
+  await page.type('3');
+  equal(await inputValue(page, 'Combo1'), '3', 'typed "3"');
   equal(await shownList(page), closedList, 'typing opens nothing');
-  await page.keyboard.type('0');
-  await page.keyboard.press('Backspace');
-  equal(await page.inputValue('#Combo1'), '3', 'nothing completed');
-  await page.click('#Combo1Button');
+  await page.type('0');
+  await page.key('Backspace');
+  equal(await inputValue(page, 'Combo1'), '3', 'nothing completed');
+  await click(page, 'Combo1Button');
   equal((await shownList(page)).options, speeds, 'every speed with "3" typed');
   // A press elsewhere closes the list, the text unchanged; a press on the arrow again, too.
-  await page.mouse.click(5, 5);
+  await mouseClick(page, 5, 5);
   equal(await shownList(page), closedList, 'closed by a press elsewhere');
-  await page.click('#Combo1Button');
-  await page.click('#Combo1Button');
+  await click(page, 'Combo1Button');
+  await click(page, 'Combo1Button');
   equal(await shownList(page), closedList, 'closed by the arrow');
-  equal(await page.inputValue('#Combo1'), '3', 'still "3"');
+  equal(await inputValue(page, 'Combo1'), '3', 'still "3"');
   equal((await state(page)).pauseMs, 15, 'the program reads "3"');
 
   // The keyboard: Alt+↓ or ↓ opens, the arrows walk, Enter chooses, Escape leaves it.
-  await page.fill('#Combo1', '20');
-  await page.focus('#Combo1');
-  await page.keyboard.press('Alt+ArrowDown');
+  await fill(page, 'Combo1', '20');
+  await focus(page, 'Combo1');
+  await page.key('Alt+ArrowDown');
   equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by Alt+↓');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('ArrowDown');
+  await page.key('ArrowDown');
+  await page.key('ArrowDown');
   equal((await shownList(page)).active, '50', 'two down');
-  await page.keyboard.press('ArrowDown');
+  await page.key('ArrowDown');
   equal((await shownList(page)).active, '50', 'the last stays');
-  await page.keyboard.press('Enter');
+  await page.key('Enter');
   equal(await shownList(page), closedList, 'closed by Enter');
-  equal(await page.inputValue('#Combo1'), '50', 'chosen by Enter');
+  equal(await inputValue(page, 'Combo1'), '50', 'chosen by Enter');
   check(!(await state(page)).running, 'Enter runs nothing');
-  await page.keyboard.press('ArrowDown');
+  await page.key('ArrowDown');
   equal((await shownList(page)).expanded, 'true', 'opened by ↓');
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('ArrowUp');
+  await page.key('ArrowUp');
+  await page.key('ArrowUp');
   equal((await shownList(page)).active, '20', 'two up');
-  await page.keyboard.press('Escape');
+  await page.key('Escape');
   equal(await shownList(page), closedList, 'closed by Escape');
-  equal(await page.inputValue('#Combo1'), '50', 'Escape changes nothing');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Home');
-  await page.keyboard.press('Enter');
-  equal(await page.inputValue('#Combo1'), '0', 'Home then Enter');
-  await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Tab');
+  equal(await inputValue(page, 'Combo1'), '50', 'Escape changes nothing');
+  await page.key('ArrowDown');
+  await page.key('Home');
+  await page.key('Enter');
+  equal(await inputValue(page, 'Combo1'), '0', 'Home then Enter');
+  await page.key('ArrowDown');
+  await page.key('Tab');
   equal(await shownList(page), closedList, 'Tab closes');
-  equal(await page.evaluate(() => document.activeElement.id), 'Check2', 'and moves on');
-  equal(await page.inputValue('#Combo1'), '0', 'Tab changes nothing');
+  equal(await focused(page), 'Check2', 'and moves on');
+  equal(await inputValue(page, 'Combo1'), '0', 'Tab changes nothing');
 
   // Full-width digits, as an input method gives them, are read as their number.
-  await page.click('#Combo1');
-  await page.keyboard.press('Control+A');
-  await page.keyboard.insertText('２０');
-  equal(await page.inputValue('#Combo1'), '２０', 'full-width kept as typed');
+  await click(page, 'Combo1');
+  await page.key('Control+A');
+  await page.insertText('２０');
+  equal(await inputValue(page, 'Combo1'), '２０', 'full-width kept as typed');
   s = await state(page);
   equal([s.speedText, s.pauseMs], ['２０', 100], 'full-width read as 20');
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('the speed list by finger: a tap on the arrow opens it, a tap on a speed chooses it', async () => {
-  const { context, page, errors } = await openPage(browser, { touch: true });
-  await page.tap('#Combo1Button');
+  const page = await engine.open({ touch: true });
+  await tap(page, 'Combo1Button');
   equal(await shownList(page), { expanded: 'true', options: speeds, active: '20' }, 'opened by a tap');
-  await option(page, '50').tap();
+  await clickAt(page, 'touch', optionSel, '50');
   equal(await shownList(page), closedList, 'closed by the tap');
-  equal(await page.inputValue('#Combo1'), '50', 'chosen by a tap');
+  equal(await inputValue(page, 'Combo1'), '50', 'chosen by a tap');
   equal(await firstPause(page, 'touch'), 250, 'the next run\'s pause');
   // A tap right after a drag on the board, and a tap beside the list, which closes it.
   await drag(page, 'touch', 540, 50, 355, 225);
-  await page.tap('#Combo1Button');
-  await option(page, '5').tap();
-  equal(await page.inputValue('#Combo1'), '5', 'chosen after a drag');
-  await page.tap('#Combo1Button');
-  await page.tap('#susumu');
+  await tap(page, 'Combo1Button');
+  await clickAt(page, 'touch', optionSel, '5');
+  equal(await inputValue(page, 'Combo1'), '5', 'chosen after a drag');
+  await tap(page, 'Combo1Button');
+  await tap(page, 'susumu');
   equal(await shownList(page), closedList, 'closed by a tap elsewhere');
-  equal(await page.inputValue('#Combo1'), '5', 'unchanged by it');
+  equal(await inputValue(page, 'Combo1'), '5', 'unchanged by it');
   equal(await firstPause(page, 'touch'), 25, 'the next run\'s pause');
-  noErrors(errors);
-  await context.close();
-});
+  await done(page);
+}, 'touch');
 
 test('a touch drag on the board neither scrolls nor zooms the page; taps are clicks', async () => {
-  const { context, page, errors } = await openPage(browser, { touch: true, viewport: { width: 500, height: 400 } });
+  const page = await engine.open({ touch: true, viewport: { width: 500, height: 400 } });
   await page.evaluate(() => window.scrollTo(40, 60));
   const before = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
-  const a = await boardPoint(page, 350, 50);
-  await page.evaluate(() => window.scrollTo(40, 60));
-  const cdp = await context.newCDPSession(page);
-  const r = await page.locator('#kokuban canvas').boundingBox();
+  const r = await page.evaluate(() => {
+    const b = document.querySelector('#kokuban canvas').getBoundingClientRect();
+    return { x: b.left, y: b.top };
+  });
   const p0 = { x: r.x + 350, y: r.y + 50 }, p1 = { x: r.x + 355, y: r.y + 225 };
-  check(p1.y < 400 && p0.y > 0, `drag inside the viewport (${a.y})`);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...p0, id: 1 }] });
-  for (let i = 1; i <= 8; ++i)
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{
-      x: p0.x + (p1.x - p0.x) * i / 8, y: p0.y + (p1.y - p0.y) * i / 8, id: 1 }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  check(p1.y < 400 && p0.y > 0, `drag inside the viewport (${p0.y})`);
+  const track = [];
+  for (let i = 0; i <= 8; ++i) track.push({ x: p0.x + (p1.x - p0.x) * i / 8, y: p0.y + (p1.y - p0.y) * i / 8 });
+  await page.touch([track]);
   // A pinch on the board zooms nothing either.
   const c = { x: r.x + 300, y: r.y + 250 };
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [
-    { x: c.x - 20, y: c.y, id: 1 }, { x: c.x + 20, y: c.y, id: 2 }] });
-  for (let i = 1; i <= 5; ++i)
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [
-      { x: c.x - 20 - 15 * i, y: c.y, id: 1 }, { x: c.x + 20 + 15 * i, y: c.y, id: 2 }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await page.waitForTimeout(100);
+  const finger = (side) => [0, 1, 2, 3, 4, 5].map((i) => ({ x: c.x + side * (20 + 15 * i), y: c.y }));
+  await page.touch([finger(-1), finger(1)]);
+  await pause(100);
   equal(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), before, 'scroll and zoom');
   equal((await state(page)).cells, [2, 0, 0], 'the triangle dropped by the finger');
-  await page.tap('#susumu');
+  await tap(page, 'susumu');
   equal((await state(page)).px, 301, 'a tap on 出す steps');
-  await page.tap('#Check1');
+  await tap(page, 'Check1');
   equal((await state(page)).checks[0], 1, 'a tap on 方眼 sets it');
-  noErrors(errors);
-  await context.close();
-});
+  await done(page);
+}, 'touch');
 
 // A small seeded generator, so a failing stream can be played again.
 function generator(seed) {
@@ -319,7 +318,7 @@ test('a seeded stream of random events keeps the lesson\'s invariants', async ()
   const seed = Number(process.env.TOLVANE_WEB_SEED ?? 20261222);
   const random = generator(seed);
   const pick = (list) => list[Math.floor(random() * list.length)];
-  const { context, page, errors } = await openPage(browser, { viewport: { width: 1100, height: 720 } });
+  const page = await engine.open({ viewport: { width: 1100, height: 720 } });
   const buttons = ['susumu', 'modoru', 'Command2', 'Command1', 'jidou', 'tomeru'];
   const checks = ['Check1', 'Check2', 'Check3', 'Check4'];
   const places = [[250, 50], [350, 50], [450, 50], [540, 50], [355, 225], [445, 225], [535, 225],
@@ -331,24 +330,24 @@ test('a seeded stream of random events keeps the lesson\'s invariants', async ()
     if (r < 0.4) {
       const id = pick(buttons);
       what = `click ${id}`;
-      if (!(await page.isDisabled(`#${id}`))) await page.click(`#${id}`);
+      if (!(await isDisabled(page, id))) await click(page, id);
     } else if (r < 0.55) {
       const id = pick(checks);
       what = `click ${id}`;
-      await page.click(`#${id}`);
+      await click(page, id);
     } else if (r < 0.8) {
       const [a, b] = [pick(places), pick(places)];
       what = `drag ${a} ${b}`;
-      await drag(page, random() < 0.5 ? 'mouse' : 'pen', a[0], a[1], b[0], b[1]);
+      await drag(page, random() < 0.5 && engine.can.pen ? 'pen' : 'mouse', a[0], a[1], b[0], b[1]);
     } else if (r < 0.9) {
       const v = pick(['0', '1', '2', '2.5', 'x', '-3']);
       what = `type Combo1 ${v}`;
-      await page.fill('#Combo1', v);
+      await fill(page, 'Combo1', v);
     } else if (!(await state(page)).running) {
       // Typed only between runs: during one, a step may write the box between the keys.
       typed = pick(['3', ' 7', '12', 'abc', '']);
       what = `type Text1 ${typed}`;
-      await page.fill('#Text1', typed);
+      await fill(page, 'Text1', typed);
     } else {
       what = 'nothing';
     }
@@ -370,14 +369,13 @@ test('a seeded stream of random events keeps the lesson\'s invariants', async ()
     if (s.checks[3]) equal(s.markerX2, s.px, `${where}: distance marker`);
     equal(s.glyphMisses, 0, `${where}: texts without baked glyphs`);
   }
-  await page.fill('#Combo1', '0');
+  await fill(page, 'Combo1', '0');
   await waitState(page, (s) => !s.running);
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('accessible names, readable panels and the tab order', async () => {
-  const { context, page, errors } = await openPage(browser);
+  const page = await engine.open();
   const names = await page.evaluate(() => Object.fromEntries(
     ['Command1', 'Check1', 'end', 'kokuban', 'jidou', 'tomeru', 'Combo1', 'susumu', 'modoru',
       'Command2', 'Check3', 'Check2', 'hyo', 'gamen', 'Text1', 'Check4']
@@ -397,26 +395,25 @@ test('accessible names, readable panels and the tab order', async () => {
 
   // The window opens with the focus on the graph; Tab walks the design's order, ストップ skipped.
   const order = [];
-  order.push(await page.evaluate(() => document.activeElement.id));
+  order.push(await focused(page));
   for (let i = 0; i < 14; ++i) {
-    await page.keyboard.press('Tab');
-    order.push(await page.evaluate(() => document.activeElement.id));
+    await page.key('Tab');
+    order.push(await focused(page));
   }
   equal(order, ['gamen', 'end', 'Combo1', 'Check2', 'kokuban', 'susumu', 'modoru', 'jidou', 'Check3',
     'Check1', 'hyo', 'Command1', 'Check4', 'Text1', 'Command2'], 'tab order');
   // The keyboard works the focused control.
-  await page.focus('#susumu');
-  await page.keyboard.press('Space');
-  await page.focus('#Check3');
-  await page.keyboard.press('Space');
+  await focus(page, 'susumu');
+  await page.key('Space');
+  await focus(page, 'Check3');
+  await page.key('Space');
   const s = await state(page);
   equal([s.px, s.checks[2]], [301, 1], 'space works 出す and 表');
-  await page.focus('#susumu');
-  await page.keyboard.press('Enter');
+  await focus(page, 'susumu');
+  await page.key('Enter');
   equal(await page.evaluate(() => document.getElementById('hyo').getAttribute('aria-description')), '1 0',
     'the table reads out its columns');
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('the form is shown at the largest ratio that fits, canvases on whole device pixels', async () => {
@@ -434,12 +431,13 @@ test('the form is shown at the largest ratio that fits, canvases on whole device
     [{ width: 2000, height: 1300 }, 2, 3.375],
   ];
   for (const [viewport, scale, ratio] of cases) {
-    const { context, page, errors } = await openPage(browser, { viewport, scale });
+    if (!engine.can.scale(scale)) continue;
+    const page = await engine.open({ viewport, scale });
     const what = `${viewport.width}×${viewport.height} at ${scale}`;
     // 表 and グラフ change the form's size, never its ratio.
     for (const toggle of [null, 'Check2', 'Check3', 'Check2']) {
-      if (toggle) await page.click(`#${toggle}`);
-      await page.click('#susumu');
+      if (toggle) await click(page, toggle);
+      await click(page, 'susumu');
       const s = await state(page);
       equal(s.ratio, ratio, `${what}${toggle ? ' after ' + toggle : ''}: ratio`);
       const got = await page.evaluate(() => [...document.querySelectorAll('.picture canvas')].map((c) => {
@@ -462,43 +460,40 @@ test('the form is shown at the largest ratio that fits, canvases on whole device
       check(left < 0.5 && right < 1.5 || Math.abs(left - right) <= 1.5, `${what}: form ${left} from the left, ${right} from the right`);
     }
     equal((await state(page)).glyphMisses, 0, `${what}: texts without baked glyphs`);
-    noErrors(errors);
-    await context.close();
+    await done(page);
   }
   // Shrinking the window refits the form at once, and every picture is drawn afresh at the new
   // ratio: the desktop's pictures at ratio 1, the table's and the graph's history included.
   const seq = goldenSequences().find((q) => q.name === 'worked-example');
-  const { context, page, errors } = await openPage(browser, { viewport: { width: 1300, height: 1100 } });
+  const page = await engine.open({ viewport: { width: 1300, height: 1100 } });
   for (const e of seq.events) await play(page, 'mouse', e);
   equal((await state(page)).ratio, 1.25, 'with グラフ');
-  await page.setViewportSize({ width: 700, height: 600 });
-  await page.waitForFunction(() => window.tolvane.state().ratio === 1);
+  await page.resize(700, 600);
+  await page.waitFor(() => window.tolvane.state().ratio === 1);
   for (const box of ['kokuban', 'hyo', 'gamen']) {
     equal(await hash(page, box), seq.expected[box], `${box} redrawn at ratio 1`);
     equal(await shownHash(page, box), seq.expected[box], `${box} shown at ratio 1`);
   }
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('終了 ends the lesson, also during a run, and leaves a notice to start again', async () => {
-  const { context, page, errors } = await openPage(browser);
-  await page.fill('#Combo1', '50');
-  await page.click('#jidou');
+  const page = await engine.open();
+  await fill(page, 'Combo1', '50');
+  await click(page, 'jidou');
   await waitState(page, (s) => s.sleeping && s.px < 310);
-  await page.click('#end');
+  await click(page, 'end');
   const s = await state(page);
   check(s.ended, 'the program ended');
-  await page.waitForTimeout(600);
+  await pause(600);
   equal((await state(page)).px, s.px, 'no step after 終了');
   check(await page.evaluate(() => window.closeTried), 'the page tried to close its tab');
-  check((await page.textContent('body')).includes('授業を終了しました'), 'notice');
-  await page.click('#restart');
-  await page.waitForFunction(() => window.tolvane && document.querySelector('#kokuban canvas')?.width > 0);
+  check((await page.evaluate(() => document.body.textContent)).includes('授業を終了しました'), 'notice');
+  await click(page, 'restart');
+  await page.waitFor(() => window.tolvane && document.querySelector('#kokuban canvas')?.width > 0);
   const again = await state(page);
   equal([again.ended, again.px], [false, 310], 'started again');
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
 test('the licences are in the file, and the 終了 notice shows them on request', async () => {
@@ -507,38 +502,54 @@ test('the licences are in the file, and the 終了 notice shows them on request'
     'Tolvane Controls'])
     check(html.includes(text), `the file holds ${text}`);
   check(!/<!--[^]*?License[^]*?-->/.test(html), 'a licence hidden in a comment');
-  const { context, page, errors } = await openPage(browser);
-  await page.click('#end');
+  const page = await engine.open();
+  await click(page, 'end');
   const shown = () => page.evaluate(() => document.querySelector('#licences pre')?.checkVisibility());
   check(await shown() === false, 'the licences are folded away at first');
-  await page.click('#licences summary');
+  await clickAt(page, 'mouse', '#licences summary');
   check(await shown(), 'the licences are shown after a click');
-  const text = await page.innerText('#licences pre');
+  const text = await page.evaluate(() => document.querySelector('#licences pre').innerText);
   for (const part of ['Permission is hereby granted', 'Copyright (c) the Tolvane lesson developers',
     'IPA Font License Agreement v1.0', 'a subset of the font Monapo'])
     check(text.includes(part), `the notice shows ${part}`);
-  noErrors(errors);
-  await context.close();
+  await done(page);
 });
 
-browser = await launch();
-const only = process.argv[2];
+const args = process.argv.slice(2);
+const engineAt = args.indexOf('--engine');
+const engineName = engineAt >= 0 ? args.splice(engineAt, 2)[1] : 'chromium';
+engine = await startEngine(engineName);
+const open = engine.open;
+engine.open = async (options) => {
+  const page = await open(options);
+  opened.add(page);
+  return page;
+};
+const only = args[0];
+const testLimitMs = 180000; // a hung engine fails its test rather than the whole run
 let failed = 0, ran = 0;
-for (const { name, fn } of tests) {
+for (const { name, fn, needs } of tests) {
   if (only && !name.includes(only)) continue;
+  if (needs && !engine.can[needs]) {
+    console.log(`ok - ${name} # skip: no ${needs} input in ${engine.name}`);
+    continue;
+  }
   ++ran;
+  const t0 = Date.now();
   try {
-    await fn();
-    console.log(`ok - ${name}`);
+    await Promise.race([fn(), pause(testLimitMs).then(() => { throw new Error(`no end within ${testLimitMs / 1000} s`); })]);
+    console.log(`ok - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   } catch (e) {
     ++failed;
     console.log(`not ok - ${name}\n  ${e.message.split('\n').join('\n  ')}`);
   }
+  for (const page of opened) await page.close().catch(() => {});
+  opened.clear();
 }
-if (foreign.length) {
+if (engine.foreign.length) {
   ++failed;
-  console.log(`not ok - requests beyond the file: ${[...new Set(foreign)].join(', ')}`);
+  console.log(`not ok - requests beyond the file: ${[...new Set(engine.foreign)].join(', ')}`);
 }
-await browser.close();
+await engine.stop();
 console.log(failed ? `${failed} failed` : `all ${ran} passed`);
 process.exit(failed ? 1 : 0);

@@ -7,7 +7,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { findChromium, state } from './common.mjs';
+import { state } from './common.mjs';
+import { findChromium } from './engines.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const appDir = resolve(process.env.TOLVANE_WEB_APP ?? join(here, '../../build-web/web'));
