@@ -1,4 +1,5 @@
 // Costs of the area table, of Cls, of a figure redraw, of a full 出す step and of an automatic run.
+#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "model/area_table.h"
@@ -114,7 +115,7 @@ void BM_susumuStep(benchmark::State& st) {
     DesktopLesson form;
     setUpEveryView(form);
     for (auto _ : st) {
-        if (form.state().px == model::endX)
+        if (form.state().step == model::lastStep)
             form.command2Click();
         QApplication::processEvents();
         const auto t0 = Clock::now();
@@ -129,7 +130,7 @@ void BM_susumuStepAndRepaint(benchmark::State& st) {
     DesktopLesson form;
     setUpEveryView(form);
     for (auto _ : st) {
-        if (form.state().px == model::endX) {
+        if (form.state().step == model::lastStep) {
             form.command2Click();
             QApplication::processEvents();
         }

@@ -27,15 +27,14 @@ inline void setBox(platform::qt::CheckBox& c, bool set) {
 inline std::string checkLesson(DesktopLesson& form) {
     const model::LessonState& s = form.state();
     platform::qt::Form1Window& w = form.window();
-    const int k = (310 - s.px) / 9;
-    if (s.px != 310 - 9 * k || k < 0 || k > 30)
-        return "px left its positions";
+    if (s.step < 0 || s.step > model::lastStep)
+        return "P left its positions";
     if (form.running() || s.stopRequested != 0)
         return "the run did not end";
     if (w.tomeru().enabled() || !w.susumu().enabled() || !w.modoru().enabled() ||
         !w.jidou().enabled() || !w.command1().enabled())
         return "the buttons were not restored after the run";
-    if (w.kokubanItems.label4[6].visible() != (s.px < 310))
+    if (w.kokubanItems.distanceLabel.visible() != (s.step > 0))
         return "the distance label shows while P is at B, or hides while it is away";
     return {};
 }
@@ -60,7 +59,7 @@ inline std::string feedLesson(DesktopLesson& form, std::string_view input) {
     press(w.modoru());
     // P goes straight to x = 13.5 instead of by 27 steps; the step to x = 14 brings every view
     // up to date, and the run has two steps left.
-    form.state().px = 310 - 9 * 27;
+    form.state().step = 27;
     press(w.susumu());
     if (commands::Form1::pauseMs(w.combo1().text()) <= longestPauseMs)
         press(w.jidou());

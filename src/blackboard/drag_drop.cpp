@@ -1,6 +1,7 @@
 // Building the figure with the mouse: press on the tray or a cell, drag, release.
 #include "blackboard/drag_drop.h"
 
+#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "blackboard/pieces.h"
 #include "blackboard/tray_outlines.h"
@@ -16,16 +17,17 @@ namespace {
 
 using model::PieceKind;
 
-constexpr double cellLeft(int i) {
-    return 310 + 90 * i;
+// The cells as they stand while a figure is built: P at B.
+constexpr double cellAtB(int i) {
+    return cellLeft(gateX, i);
 }
 
 bool overTray(double y) {
-    return y < 100;
+    return y < trayBottom;
 }
 
 bool overCellBand(double y) {
-    return 180 < y && y < 270;
+    return frameTop < y && y < baseY;
 }
 
 std::int16_t outlineCoordinate(double v) {
@@ -34,7 +36,7 @@ std::int16_t outlineCoordinate(double v) {
                                                          std::numeric_limits<std::int16_t>::max()));
 }
 
-// Each zone runs from an outline's home to the next one; the square's stops at x = 580.
+// Each zone runs from an outline's home to the next one; the square's stops at CD.
 void pickFromTray(model::LessonState& s, double x) {
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         if (pieces[k].homeLeft < x && x < pieces[k].zoneRight) {
@@ -48,7 +50,7 @@ void pickFromTray(model::LessonState& s, double x) {
 void pickFromCell(model::LessonState& s, double x) {
     for (int i = 0; i < model::cellCount; ++i) {
         const PieceKind kind = s.cells[static_cast<std::size_t>(i)];
-        if (cellLeft(i) < x && x < cellLeft(i) + 90 && kind != PieceKind::Empty) {
+        if (cellAtB(i) < x && x < cellAtB(i) + cellPx && kind != PieceKind::Empty) {
             s.dragKind = kind;
             s.dragFrom = i;
             s.dragFromCell = true;
@@ -58,7 +60,7 @@ void pickFromCell(model::LessonState& s, double x) {
 
 void dropIntoCell(model::LessonState& s, double x) {
     for (int i = 0; i < model::cellCount; ++i)
-        if (cellLeft(i) <= x && x < cellLeft(i) + 90)
+        if (cellAtB(i) <= x && x < cellAtB(i) + cellPx)
             s.cells[static_cast<std::size_t>(i)] = s.dragKind;
 }
 
@@ -67,7 +69,7 @@ void restartWithNewFigure(model::LessonState& s, raster::Surface& board, bool gr
                           const std::function<void()>& saishoNi) {
     board.setForeColor(raster::qbColor(14));
     saishoNi();
-    drawFigure(s, board, grid, 310);
+    drawFigure(s, board, grid, gateX);
 }
 
 bool fromValidCell(const model::LessonState& s) {
@@ -88,8 +90,8 @@ void kokubanMouseMove(const model::LessonState& s, window::KokubanOverlay& o, do
         return;
     placeOutline(o, s.dragKind, outlineCoordinate(x), outlineCoordinate(y));
     // Over the tray the outline is shown at once, not at the next idle repaint.
-    if (y < 150)
-        o.line1.refresh();
+    if (y < instantBottom)
+        o.trayBand.refresh();
 }
 
 void kokubanMouseUp(model::LessonState& s, window::KokubanOverlay& o, raster::Surface& board,

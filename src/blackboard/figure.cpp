@@ -12,11 +12,6 @@ constexpr raster::Rgb insideColor = raster::qbColor(7);
 constexpr raster::Rgb gridColor = raster::qbColor(0);
 constexpr raster::Rgb unusedFillColor = raster::qbColor(6);
 
-// Seeds 5 px inside the left or right side and 2 px above the base line: off every border
-// for every left edge 310 − 9k + 90i.
-constexpr Corner passedSeed = {5, 268};
-constexpr Corner insideSeed = {85, 268};
-
 void drawOutline(raster::Surface& board, int L, std::span<const Corner> corners) {
     board.line(L + corners[0].u, corners[0].y, L + corners[1].u, corners[1].y);
     for (std::size_t i = 2; i < corners.size(); ++i)
@@ -29,11 +24,11 @@ void fillFrom(raster::Surface& board, raster::Rgb color, int L, Corner seed) {
 }
 
 // The gate line splits a straddling piece, so each side gets its own fill.
-void fillPiece(raster::Surface& board, int L) {
-    if (L < 310)
-        fillFrom(board, passedColor, L, passedSeed);
-    if (L > 220)
-        fillFrom(board, insideColor, L, insideSeed);
+void fillPiece(raster::Surface& board, const Piece& p, int L) {
+    if (L < gateX)
+        fillFrom(board, passedColor, L, p.passedSeed);
+    if (L + cellPx > gateX)
+        fillFrom(board, insideColor, L, p.insideSeed);
 }
 
 void drawPiece(raster::Surface& board, model::PieceKind kind, std::int16_t L) {
@@ -42,10 +37,10 @@ void drawPiece(raster::Surface& board, model::PieceKind kind, std::int16_t L) {
         return;
     // π taken as 3.14: the arc overshoots both straight sides a little and so closes on them.
     if (p.arc)
-        board.circleArc(L + 90, 270, 90, static_cast<float>(279.46 / 180),
+        board.circleArc(L + cellPx, baseY, cellPx, static_cast<float>(279.46 / 180),
                         static_cast<float>(568.34 / 180));
     drawOutline(board, L, p.outline);
-    fillPiece(board, L);
+    fillPiece(board, p, L);
 }
 
 } // namespace
@@ -56,21 +51,25 @@ void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, 
     // and the grey fill of a straddling piece would leak into its passed part.
     if (grid)
         drawGrid(board);
-    board.lineBy(310, 180, 0, 90);
+    board.lineBy(cornerA.x, cornerA.y, 0, baseY - frameTop);
     // The graph panel leaves the fill style transparent, which would stop every fill.
     board.setFillStyle(raster::FillStyle::Solid);
     board.setFillColor(unusedFillColor);
     for (int i = 0; i < model::cellCount; ++i)
         drawPiece(board, s.cells[static_cast<std::size_t>(i)],
-                  static_cast<std::int16_t>(left + model::cellPx * i));
+                  static_cast<std::int16_t>(cellLeft(left, i)));
 }
 
+// Squares of 1 cm over the frame's height, from near the board's left edge to CD.
 void drawGrid(raster::Surface& board) {
+    constexpr int gridLeft = 22, gridLength = 560;
+    constexpr int columns = (frameRight - gridLeft) / pxPerCm;
+    constexpr int rows = (baseY - frameTop) / pxPerCm; // the base line has none
     board.setDrawWidth(1);
-    for (int i = 0; i <= 4; ++i)
-        board.lineBy(22, 180 + 18 * i, 560, 0, gridColor);
-    for (int i = 0; i <= 30; ++i)
-        board.lineBy(22 + 18 * i, 180, 0, 90, gridColor);
+    for (int i = 0; i < rows; ++i)
+        board.lineBy(gridLeft, frameTop + pxPerCm * i, gridLength, 0, gridColor);
+    for (int i = 0; i < columns; ++i)
+        board.lineBy(gridLeft + pxPerCm * i, frameTop, 0, baseY - frameTop, gridColor);
     board.setDrawWidth(2);
 }
 

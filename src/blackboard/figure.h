@@ -8,7 +8,7 @@
 
 namespace blackboard {
 
-// Rebuilds the whole image for P at x = left (a value 310 − 9k); grid: 方眼 is set.
+// Rebuilds the whole image for P at x = left (one of pX's values); grid: 方眼 is set.
 void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, std::int16_t left);
 void drawGrid(raster::Surface& board);
 

@@ -1,9 +1,18 @@
 // The frame ABCD, the gate bracket, the P label and dot, the distance marker and its label.
 #include "blackboard/frame_markers.h"
 
+#include "blackboard/board.h"
+
 namespace blackboard {
 
 namespace {
+
+constexpr int bracketDepth = 20, bracketRise = 15; // the bracket stands left of the gate
+constexpr int cornerLabelRaise = 35;               // A and D stand above their corners
+constexpr int dotRadius = 4;
+constexpr int pLabelLeft = 18;   // the "Ｐ" label stands this far left of P
+constexpr int lowLabelTop = 300; // the distance label close to B, clear of "B" and "Ｐ"
+constexpr int nearB = 260;       // x of P left of which the label fits on the base line
 
 // The frame's lines are set X1, X2, Y1, Y2, the order in which the design places them.
 void setFrameLine(raster::OverlayLine& line, double x1, double y1, double x2, double y2) {
@@ -19,58 +28,65 @@ void place(raster::OverlayLabel& label, double left, double top) {
 }
 
 void placeLabels(const model::LessonState& s, window::KokubanOverlay& o) {
-    place(o.label4[0], s.ax - 8, s.ay - 35);
-    place(o.label4[1], s.bx + 4, s.by);
-    place(o.label4[2], s.cx - 8, s.cy);
-    place(o.label4[3], s.dx - 8, s.dy - 35);
-    place(o.label4[4], (s.bx + s.cx) / 2.0 - 20, s.by + 5);
-    place(o.label4[5], s.cx - 47, s.ay + 20);
-    place(o.label4[8], s.px - 18, s.by);
+    place(o.labelA, cornerA.x - 8, cornerA.y - cornerLabelRaise);
+    place(o.labelB, cornerB.x + 4, cornerB.y);
+    place(o.labelC, cornerC.x - 8, cornerC.y);
+    place(o.labelD, cornerD.x - 8, cornerD.y - cornerLabelRaise);
+    place(o.lengthLabel, (cornerB.x + cornerC.x) / 2.0 - 20, cornerB.y + 5);
+    place(o.heightLabel, cornerC.x - 47, cornerA.y + 20);
+    place(o.pLabel, pX(s) - pLabelLeft, cornerB.y);
 }
 
 void placeLines(const model::LessonState& s, window::KokubanOverlay& o) {
-    setFrameLine(o.line5[0], 20, s.py, s.cx, s.cy);
-    setFrameLine(o.line5[1], s.cx, s.cy, s.dx, s.dy);
-    setFrameLine(o.line5[2], s.dx, s.dy, s.ax, s.ay);
-    setFrameLine(o.line5[3], s.ax, s.ay, s.bx, s.by);
-    setFrameLine(o.line5[4], 310, 800, s.px, 800);
-    setFrameLine(o.line5[5], s.ax, s.ay, s.ax - 20, s.ay + 15);
-    setFrameLine(o.line5[6], s.ax - 20, s.ay + 15, s.bx - 20, s.by - 15);
-    setFrameLine(o.line5[7], s.bx - 20, s.by - 15, s.bx, s.by);
+    setFrameLine(o.baseLine, 20, baseY, cornerC.x, cornerC.y);
+    setFrameLine(o.sideCD, cornerC.x, cornerC.y, cornerD.x, cornerD.y);
+    setFrameLine(o.sideDA, cornerD.x, cornerD.y, cornerA.x, cornerA.y);
+    setFrameLine(o.gate, cornerA.x, cornerA.y, cornerB.x, cornerB.y);
+    setFrameLine(o.distanceMarker, gateX, hiddenY, pX(s), hiddenY);
+    setFrameLine(o.gateBracket[0], cornerA.x, cornerA.y, cornerA.x - bracketDepth,
+                 cornerA.y + bracketRise);
+    setFrameLine(o.gateBracket[1], cornerA.x - bracketDepth, cornerA.y + bracketRise,
+                 cornerB.x - bracketDepth, cornerB.y - bracketRise);
+    setFrameLine(o.gateBracket[2], cornerB.x - bracketDepth, cornerB.y - bracketRise, cornerB.x,
+                 cornerB.y);
 }
 
 } // namespace
 
+void hideDistanceLabel(window::KokubanOverlay& o) {
+    o.distanceLabel.setVisible(false);
+}
+
 void placeFrameAndMarkers(const model::LessonState& s, window::KokubanOverlay& o) {
     placeLabels(s, o);
-    o.shape1.setLeft(s.bx - 4);
-    o.shape1.setTop(s.by - 4);
+    o.pDot.setLeft(cornerB.x - dotRadius);
+    o.pDot.setTop(cornerB.y - dotRadius);
     placeLines(s, o);
-    place(o.label4[6], 310, 300);
-    o.label4[6].setVisible(false);
+    place(o.distanceLabel, gateX, lowLabelTop);
+    hideDistanceLabel(o);
 }
 
 void placePMarker(const model::LessonState& s, window::KokubanOverlay& o) {
-    o.label4[8].setLeft(s.px - 18);
-    o.shape1.setLeft(s.px - 4);
+    o.pLabel.setLeft(pX(s) - pLabelLeft);
+    o.pDot.setLeft(pX(s) - dotRadius);
 }
 
 void placeDistanceMarker(const model::LessonState& s, window::KokubanOverlay& o, bool shown) {
     // Hidden, the marker keeps its length but lies below the blackboard's visible area.
-    const double y = shown ? s.by : 800;
-    raster::OverlayLine& marker = o.line5[4];
-    marker.setX1(s.bx);
+    const double y = shown ? cornerB.y : hiddenY;
+    raster::OverlayLine& marker = o.distanceMarker;
+    marker.setX1(cornerB.x);
     marker.setY1(y);
-    marker.setX2(s.px);
+    marker.setX2(pX(s));
     marker.setY2(y);
 }
 
 void placeDistanceLabel(const model::LessonState& s, window::KokubanOverlay& o) {
-    raster::OverlayLabel& label = o.label4[6];
-    label.setLeft((s.px + 310) / 2.0 - 22);
+    raster::OverlayLabel& label = o.distanceLabel;
+    label.setLeft((pX(s) + gateX) / 2.0 - 22);
     // Close to B the label would sit on the "B" and "Ｐ" labels, so it goes lower.
-    label.setTop(s.px > 260 ? 300 : 270);
-    label.setVisible(s.px < 310);
+    label.setTop(pX(s) > nearB ? lowLabelTop : baseY);
+    label.setVisible(s.step > 0);
 }
 
 } // namespace blackboard

@@ -10,5 +10,6 @@ void placeFrameAndMarkers(const model::LessonState& s, window::KokubanOverlay& o
 void placePMarker(const model::LessonState& s, window::KokubanOverlay& o);
 void placeDistanceMarker(const model::LessonState& s, window::KokubanOverlay& o, bool shown);
 void placeDistanceLabel(const model::LessonState& s, window::KokubanOverlay& o);
+void hideDistanceLabel(window::KokubanOverlay& o);
 
 } // namespace blackboard

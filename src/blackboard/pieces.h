@@ -1,8 +1,10 @@
-// The piece kinds as the blackboard knows them: outline in a cell, tray outline, tray home and
-// zone.
+// The piece kinds as the blackboard knows them: name, outline in a cell, fill seeds, tray
+// outline with its overlay lines, tray home and zone.
 #pragma once
 
+#include "blackboard/board.h"
 #include "model/lesson_state.h"
+#include "window/overlays.h"
 
 #include <array>
 #include <cstddef>
@@ -20,20 +22,30 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
+using TrayLines = std::span<raster::OverlayLine> (*)(window::KokubanOverlay&);
+
 struct Piece {
+    const char* name;
     std::span<const Corner> outline; // drawn in this order, each corner joined to the next
     bool arc;                        // the quarter disc's arc is drawn before its sides
-    std::span<const Segment> tray;   // one segment for each line of the kind's tray outline
-    int homeLeft, homeTop;           // where the tray outline lies at rest
-    int zoneRight;                   // a press in the tray from homeLeft to here picks the kind
+    // Where the fill starts in the part that has passed the gate and in the part inside it.
+    Corner passedSeed, insideSeed;
+    std::span<const Segment> tray; // one segment for each line of the kind's tray outline
+    TrayLines trayLines;           // the overlay's lines that show it, one for each segment
+    int homeLeft, homeTop;         // where the tray outline lies at rest
+    int zoneRight;                 // a press in the tray from homeLeft to here picks the kind
 };
 
 namespace shapes {
 
-constexpr std::array<Corner, 3> discSides = {{{0, 270}, {90, 270}, {90, 180}}};
-constexpr std::array<Corner, 4> triangle = {{{0, 270}, {90, 270}, {90, 180}, {0, 270}}};
-constexpr std::array<Corner, 5> half = {{{0, 270}, {90, 270}, {90, 225}, {0, 225}, {0, 270}}};
-constexpr std::array<Corner, 5> square = {{{0, 270}, {90, 270}, {90, 180}, {0, 180}, {0, 270}}};
+constexpr int midY = (frameTop + baseY) / 2;
+constexpr std::array<Corner, 3> discSides = {{{0, baseY}, {cellPx, baseY}, {cellPx, frameTop}}};
+constexpr std::array<Corner, 4> triangle = {
+    {{0, baseY}, {cellPx, baseY}, {cellPx, frameTop}, {0, baseY}}};
+constexpr std::array<Corner, 5> half = {
+    {{0, baseY}, {cellPx, baseY}, {cellPx, midY}, {0, midY}, {0, baseY}}};
+constexpr std::array<Corner, 5> square = {
+    {{0, baseY}, {cellPx, baseY}, {cellPx, frameTop}, {0, frameTop}, {0, baseY}}};
 
 constexpr std::array<Segment, 4> squareTray = {{
     {0, 0, 90, 0},
@@ -81,15 +93,34 @@ constexpr std::array<Segment, 12> makeDiscTray() {
 
 constexpr std::array<Segment, 12> discTray = makeDiscTray();
 
+// Seeds 5 px inside the left or right side and 2 px above the base line: off every border
+// for every left edge pX(k) + cellPx i.
+constexpr Corner passedSeed = {5, baseY - 2};
+constexpr Corner insideSeed = {cellPx - 5, baseY - 2};
+
+constexpr std::span<raster::OverlayLine> noLines(window::KokubanOverlay&) {
+    return {};
+}
+
 } // namespace shapes
 
-// Indexed by PieceKind; Empty has nothing.
+// Indexed by PieceKind; Empty has nothing. The tray outlines lie from left to right.
 constexpr std::array<Piece, 5> pieces = {{
-    {{}, false, {}, 0, 0, 0},
-    {shapes::discSides, true, shapes::discTray, 200, 10, 300},
-    {shapes::triangle, false, shapes::triangleTray, 300, 10, 400},
-    {shapes::half, false, shapes::halfTray, 400, 10, 500},
-    {shapes::square, false, shapes::squareTray, 500, 10, 580},
+    {"empty", {}, false, {}, {}, {}, shapes::noLines, 0, 0, 0},
+    {"quarter disc", shapes::discSides, true, shapes::passedSeed, shapes::insideSeed,
+     shapes::discTray,
+     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line9); },
+     200, 10, 300},
+    {"triangle", shapes::triangle, false, shapes::passedSeed, shapes::insideSeed,
+     shapes::triangleTray,
+     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line8); },
+     300, 10, 400},
+    {"half square", shapes::half, false, shapes::passedSeed, shapes::insideSeed, shapes::halfTray,
+     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line7); },
+     400, 10, 500},
+    {"square", shapes::square, false, shapes::passedSeed, shapes::insideSeed, shapes::squareTray,
+     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line6); },
+     500, 10, 580},
 }};
 
 constexpr const Piece& piece(model::PieceKind kind) {

@@ -5,9 +5,13 @@
 
 namespace blackboard {
 
+std::span<raster::OverlayLine> trayLines(window::KokubanOverlay& o, model::PieceKind kind) {
+    return piece(kind).trayLines(o);
+}
+
 void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t l,
                   std::int16_t t) {
-    const std::span<raster::OverlayLine> lines = o.trayOutline(kind);
+    const std::span<raster::OverlayLine> lines = trayLines(o, kind);
     const std::span<const Segment> shape = piece(kind).tray;
     for (std::size_t i = 0; i < lines.size() && i < shape.size(); ++i) {
         lines[i].setX1(l + shape[i].x1);
@@ -17,13 +21,11 @@ void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t
     }
 }
 
-// The square first, the quarter disc last, as the pieces lie in the tray from right to left.
+// From right to left, as the pieces lie in the tray: the square first, the quarter disc last.
 void homeTrayOutlines(window::KokubanOverlay& o) {
-    for (const model::PieceKind kind :
-         {model::PieceKind::Square, model::PieceKind::HalfSquare, model::PieceKind::Triangle,
-          model::PieceKind::QuarterDisc}) {
-        const Piece& p = piece(kind);
-        placeOutline(o, kind, static_cast<std::int16_t>(p.homeLeft),
+    for (std::size_t k = pieces.size() - 1; k > 0; --k) {
+        const Piece& p = pieces[k];
+        placeOutline(o, static_cast<model::PieceKind>(k), static_cast<std::int16_t>(p.homeLeft),
                      static_cast<std::int16_t>(p.homeTop));
     }
 }

@@ -16,7 +16,7 @@ void Form1::jidouClick() {
     platform::Form1Window& w = *window_;
     if (running_)
         return;
-    if (state_.px == model::endX)
+    if (state_.step == model::lastStep)
         showInitialScreen();
     w.susumu().setEnabled(false);
     w.modoru().setEnabled(false);
@@ -28,7 +28,7 @@ void Form1::jidouClick() {
     w.jidou().setEnabled(false);
     running_ = true;
     while (!w.pause().ended()) {
-        if (state_.stopRequested == 1 || state_.px == model::endX)
+        if (state_.stopRequested == 1 || state_.step == model::lastStep)
             break;
         susumuClick();
         w.pause().waitMs(pauseMs(w.combo1().text()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/lesson_state.h"
+#include "panels/graph_panel.h"
 #include "platform/form1_window.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class Form1 {
     model::LessonState& state() { return state_; }
     const model::LessonState& state() const { return state_; }
     bool running() const { return running_; }
+    const panels::GraphPen& pen() const { return pen_; }
     // The pause of the step in progress of an automatic run, in ms, as read from 速度.
     static std::int64_t pauseMs(const std::string& speedText);
 
@@ -52,6 +54,7 @@ class Form1 {
 
     std::unique_ptr<platform::Form1Window> window_;
     model::LessonState state_;
+    panels::GraphPen pen_;
     bool running_ = false;
 };
 

@@ -5,13 +5,14 @@
 #include "commands/form1.h"
 #include "panels/graph_panel.h"
 #include "panels/table_panel.h"
+#include "window/form1_design.h"
 
 namespace commands {
 
 void Form1::load() {
     platform::Form1Window& w = *window_;
-    w.setWidthTwips(9700);
-    w.setHeightTwips(8700);
+    w.setWidthTwips(window::narrowWidthTwips);
+    w.setHeightTwips(window::shortHeightTwips);
     w.check1().setValue(0);
     w.check2().setValue(0);
     w.check3().setValue(0);
@@ -31,10 +32,10 @@ void Form1::showInitialScreen() {
     w.hyo.surface().cls();
     panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     panels::drawGraphFrame(w.gamen.surface(), false);
-    model::setCorners(state_);
+    state_.step = 0;
     blackboard::placeFrameAndMarkers(state_, w.kokubanItems);
     blackboard::homeTrayOutlines(w.kokubanItems);
-    model::resetPen(state_);
+    pen_ = {};
     // A run in progress keeps its stop button.
     w.tomeru().setEnabled(running_);
     if (w.check1().isSet())

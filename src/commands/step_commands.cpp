@@ -1,4 +1,5 @@
 // 出す, 戻す and 最初に: move P by one step or back to B and bring every view up to date.
+#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
 #include "commands/form1.h"
@@ -12,9 +13,9 @@ namespace commands {
 void Form1::showNewPosition() {
     platform::Form1Window& w = *window_;
     blackboard::placePMarker(state_, w.kokubanItems);
-    w.text1().setText(model::readoutText(state_.px));
+    w.text1().setText(model::readoutText(state_.step));
     blackboard::drawFigure(state_, w.kokuban.surface(), w.check1().isSet(),
-                           static_cast<std::int16_t>(state_.px));
+                           static_cast<std::int16_t>(blackboard::pX(state_)));
     if (w.check4().isSet())
         blackboard::placeDistanceMarker(state_, w.kokubanItems, true);
     blackboard::placeDistanceLabel(state_, w.kokubanItems);
@@ -24,42 +25,42 @@ void Form1::showNewPosition() {
 
 void Form1::susumuClick() {
     platform::Form1Window& w = *window_;
-    if (state_.px == model::gateX)
+    if (state_.step == 0)
         model::buildAreaTable(state_);
-    if (w.check3().isSet() && state_.px == model::gateX)
+    if (w.check3().isSet() && state_.step == 0)
         panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     if (!model::forwardStep(state_))
         return;
     showNewPosition();
     if (w.check2().isSet())
-        panels::plotGraphStep(state_, w.gamen, w.kokuban.surface(), w.text1().text(), false);
+        panels::plotGraphStep(state_, pen_, w.gamen, w.text1().text(), false);
     if (w.check3().isSet())
         panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
 }
 
 void Form1::modoruClick() {
     platform::Form1Window& w = *window_;
-    if (w.check3().isSet() && state_.px != model::gateX)
+    if (w.check3().isSet() && state_.step != 0)
         panels::printTableColumn(state_, w.hyo, w.text1().text(), true);
     if (!model::backwardStep(state_))
         return;
     showNewPosition();
     if (w.check2().isSet())
-        panels::plotGraphStep(state_, w.gamen, w.kokuban.surface(), w.text1().text(), true);
+        panels::plotGraphStep(state_, pen_, w.gamen, w.text1().text(), true);
 }
 
 // The graph step that would follow the pen's reset does nothing at B, so it is left out.
 void Form1::command2Click() {
     platform::Form1Window& w = *window_;
-    state_.px = model::gateX - model::stepPx;
+    state_.step = 1;
     modoruClick();
     w.hyo.surface().cls();
     panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     panels::drawGraphFrame(w.gamen.surface(), false);
-    model::resetPen(state_);
+    pen_ = {};
     // A run in progress keeps its stop button.
     w.tomeru().setEnabled(running_);
-    w.kokubanItems.label4[6].setVisible(false);
+    blackboard::hideDistanceLabel(w.kokubanItems);
     if (w.check1().isSet())
         blackboard::drawGrid(w.kokuban.surface());
 }

@@ -1,8 +1,10 @@
 // 方眼, グラフ, 表, the distance-marker box, and 終了.
+#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
 #include "commands/form1.h"
 #include "panels/table_panel.h"
+#include "window/form1_design.h"
 
 namespace commands {
 
@@ -12,21 +14,22 @@ void Form1::check1Click() {
         blackboard::drawGrid(w.kokuban.surface());
     else
         blackboard::drawFigure(state_, w.kokuban.surface(), false,
-                               static_cast<std::int16_t>(state_.px));
+                               static_cast<std::int16_t>(blackboard::pX(state_)));
 }
 
 void Form1::check2Click() {
-    window_->setWidthTwips(window_->check2().isSet() ? 15700 : 9700);
+    window_->setWidthTwips(window_->check2().isSet() ? window::wideWidthTwips
+                                                     : window::narrowWidthTwips);
 }
 
 void Form1::check3Click() {
     platform::Form1Window& w = *window_;
     if (w.check3().isSet()) {
-        w.setHeightTwips(10700);
+        w.setHeightTwips(window::tallHeightTwips);
         w.hyo.surface().cls();
         panels::printTableColumn(state_, w.hyo, w.text1().text(), false);
     } else {
-        w.setHeightTwips(8700);
+        w.setHeightTwips(window::shortHeightTwips);
     }
 }
 

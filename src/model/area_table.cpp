@@ -5,20 +5,32 @@
 
 namespace model {
 
-Area areaIncrement(const LessonState& s, PieceKind kind, int j) {
-    switch (kind) {
-    case PieceKind::QuarterDisc:
-        return s.discTable[j] - s.discTable[j - 1];
-    case PieceKind::Triangle:
-        return (2 * j - 1) * areaUnitsPerCm2 / 8; // (2j − 1)/8 cm²
-    case PieceKind::HalfSquare:
-        return 50; // 1.25 cm²
-    case PieceKind::Square:
-        return 100; // 2.5 cm²
-    case PieceKind::Empty:
+namespace {
+
+// A band of the cell's width, cellCm / bandsPerCell high, and the triangle's tip after m steps;
+// the units must divide exactly for every step.
+static_assert(cellCm * areaUnitsPerCm2 % stepsPerCm == 0);
+static_assert(areaUnitsPerCm2 % (2 * stepsPerCm * stepsPerCm) == 0);
+
+Area passedArea(const LessonState& s, const PieceArea& a, int m) {
+    switch (a.rule) {
+    case PieceArea::Rule::Disc:
+        return s.discTable[static_cast<std::size_t>(m)];
+    case PieceArea::Rule::Band:
+        return m * cellCm * areaUnitsPerCm2 / (stepsPerCm * a.bandsPerCell);
+    case PieceArea::Rule::Triangle:
+        return m * m * areaUnitsPerCm2 / (2 * stepsPerCm * stepsPerCm);
+    case PieceArea::Rule::None:
         break;
     }
     return 0;
+}
+
+} // namespace
+
+Area areaIncrement(const LessonState& s, PieceKind kind, int j) {
+    const PieceArea& a = pieceAreas[static_cast<std::size_t>(kind)];
+    return passedArea(s, a, j) - passedArea(s, a, j - 1);
 }
 
 void buildAreaTable(LessonState& s) {
@@ -31,12 +43,12 @@ void buildAreaTable(LessonState& s) {
 }
 
 bool hasEntry(double x) {
-    const double k = 2 * x;
+    const double k = stepsPerCm * x;
     return std::isfinite(k) && k >= 0 && k < positionCount && k == std::floor(k);
 }
 
 int entryIndex(double x) {
-    return hasEntry(x) ? static_cast<int>(2 * x) : -1;
+    return hasEntry(x) ? static_cast<int>(stepsPerCm * x) : -1;
 }
 
 } // namespace model

@@ -20,50 +20,37 @@ constexpr Area fromTenths(int tenths) {
     return tenths * (areaUnitsPerCm2 / 10);
 }
 
-// Area of the quarter disc that has passed the gate after j half-centimetre steps, in tenths.
-constexpr std::array<int, 11> discTableTenths = {0, 8, 21, 38, 57, 78, 100, 124, 148, 173, 198};
-
-constexpr int gateX = 310; // x of the gate AB, and of P at B
-constexpr int endX = 40;   // x of P after thirty steps
-constexpr int stepPx = 9;  // one step, 0.5 cm
-constexpr int pxPerCm = 18;
-constexpr int cellPx = 90;
-constexpr int stepsPerCell = 10;
+// The slide in lesson units: P moves from B in steps of 1/stepsPerCm cm across cells of cellCm.
+constexpr int stepsPerCm = 2;
+constexpr int cellCm = 5;
 constexpr int cellCount = 3;
-constexpr int positionCount = 31;
-// The graph's origin, x = 0 and y = 0, on the graph panel: where the pen starts.
-constexpr int graphOriginX = 35;
-constexpr int graphOriginY = 465;
+constexpr int stepsPerCell = cellCm * stepsPerCm;
+constexpr int lastStep = cellCount * stepsPerCell; // P at the left end
+constexpr int positionCount = lastStep + 1;
+
+constexpr double toCm(int steps) {
+    return static_cast<double>(steps) / stepsPerCm;
+}
+
+// Area of the quarter disc that has passed the gate after each of its steps, in tenths.
+constexpr std::array<int, stepsPerCell + 1> discTableTenths = {0,   8,   21,  38,  57, 78,
+                                                               100, 124, 148, 173, 198};
 
 struct LessonState {
     std::array<PieceKind, cellCount> cells{};
 
-    int ax = 310, ay = 180;
-    int bx = 310, by = 270;
-    int cx = 580, cy = 270;
-    int dx = 580;
-    std::int16_t dy = 180;
-
-    int px = gateX;
-    std::int16_t py = 270;
+    int step = 0; // P's steps from B
 
     std::array<Area, positionCount> areaTable{};
-    std::array<Area, 11> discTable{};
+    std::array<Area, stepsPerCell + 1> discTable{};
 
     PieceKind dragKind = PieceKind::Empty;
     int dragFrom = 0;
     bool dragFromCell = false; // whether the drag in progress started in a cell
 
-    double penX = graphOriginX;
-    std::int16_t penY = graphOriginY;
-
     std::int16_t stopRequested = 0;
 };
 
 void fillDiscTable(LessonState& s);
-// The frame's fixed corners and P at B.
-void setCorners(LessonState& s);
-// The graph's pen back at the origin.
-void resetPen(LessonState& s);
 
 } // namespace model

@@ -6,30 +6,26 @@
 namespace model {
 
 bool forwardStep(LessonState& s) {
-    s.px -= stepPx;
-    if (s.px < endX) {
-        s.px = endX;
+    if (s.step >= lastStep)
         return false;
-    }
+    ++s.step;
     return true;
 }
 
 bool backwardStep(LessonState& s) {
-    s.px += stepPx;
-    if (s.px > gateX) {
-        s.px = gateX;
+    if (s.step <= 0)
         return false;
-    }
+    --s.step;
     return true;
 }
 
-double distance(int px) {
-    return static_cast<double>(gateX - px) / pxPerCm;
+double distance(int step) {
+    return toCm(step);
 }
 
-std::string readoutText(int px) {
-    std::string t = numberText(distance(px));
-    if (px == gateX - stepPx)
+std::string readoutText(int step) {
+    std::string t = numberText(distance(step));
+    if (step == 1)
         t = " 0" + t.substr(1);
     if (t.find('.') == std::string::npos)
         t += ".0";

@@ -7,11 +7,12 @@
 
 namespace model {
 
-// Each returns false, leaving px at its bound, when P was already at the end it moves to.
+// Each returns false, leaving P where it was, when P was already at the end it moves to.
 bool forwardStep(LessonState& s);
 bool backwardStep(LessonState& s);
 
-double distance(int px);
-std::string readoutText(int px);
+// x in cm after this many steps from B.
+double distance(int step);
+std::string readoutText(int step);
 
 } // namespace model

@@ -18,8 +18,8 @@ constexpr raster::Rgb lineColor = raster::qbColor(9);
 constexpr int frameWidth = 1;
 constexpr int plotWidth = 3;
 
-constexpr int originX = model::graphOriginX;
-constexpr int originY = model::graphOriginY;
+constexpr int originX = graphOriginX;
+constexpr int originY = graphOriginY;
 constexpr int pxPerCm = 21;           // one grid square across, 1 cm
 constexpr double pxPerCm2 = 21.0 / 4; // one grid square up, 4 cm²
 constexpr int cm2PerSquare = 4;
@@ -94,9 +94,9 @@ void drawGraphFrame(raster::Surface& gamen, bool keep) {
     });
 }
 
-void plotGraphStep(model::LessonState& s, raster::Picture& graph, raster::Surface& kokuban,
+void plotGraphStep(const model::LessonState& s, GraphPen& pen, raster::Picture& graph,
                    std::string_view readout, bool erase) {
-    if (s.px == model::gateX)
+    if (s.step == 0)
         return;
     // The pupil may have typed into the readout: without a step's entry there is no segment.
     const double x = model::parseNumber(readout);
@@ -109,7 +109,7 @@ void plotGraphStep(model::LessonState& s, raster::Picture& graph, raster::Surfac
     gamen.setForeColor(erase ? gamen.backColor() : lineColor);
     const double sx = originX + pxPerCm * x;
     const double sy = originY - model::toCm2(s.areaTable[k]) * pxPerCm2;
-    gamen.line(s.penX, s.penY, sx, sy);
+    gamen.line(pen.x, pen.y, sx, sy);
     // A screen reader reads the points plotted so far as "x y" pairs; after an erase the line
     // ends at the present x.
     if (erase) {
@@ -118,10 +118,9 @@ void plotGraphStep(model::LessonState& s, raster::Picture& graph, raster::Surfac
     } else {
         graph.recordText(k, spoken(x) + " " + spoken(model::toCm2(s.areaTable[k])));
     }
-    s.penX = sx;
-    s.penY = static_cast<std::int16_t>(model::roundHalfEven(sy));
+    pen.x = sx;
+    pen.y = static_cast<std::int16_t>(model::roundHalfEven(sy));
     gamen.setDrawWidth(frameWidth);
-    kokuban.setFillStyle(raster::FillStyle::Transparent);
     drawGraphFrame(gamen, true);
 }
 

@@ -63,7 +63,7 @@ std::string spoken(double value) {
     return t;
 }
 
-void printTableColumn(model::LessonState& s, raster::Picture& table, std::string_view readout,
+void printTableColumn(const model::LessonState& s, raster::Picture& table, std::string_view readout,
                       bool erase) {
     raster::Surface& hyo = table.surface();
     const double x = model::parseNumber(readout);
@@ -76,8 +76,7 @@ void printTableColumn(model::LessonState& s, raster::Picture& table, std::string
     hyo.setForeColor(erase ? hyo.backColor() : printColor);
     printAt(hyo, column >= 10 ? xTwoDigits : xOneDigit, column, column);
 
-    const int tenths = cutToTenths(s.areaTable[k]);
-    s.areaTable[k] = model::fromTenths(tenths);
+    const int tenths = cutToTenths(s.areaTable[static_cast<std::size_t>(k)]);
     printAt(hyo, yPlacement(tenths), column, tenths / 10.0);
 
     // A screen reader reads the columns shown as "x y" pairs.

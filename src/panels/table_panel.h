@@ -10,7 +10,7 @@
 namespace panels {
 
 // readout: the text of the readout, from which x is read.
-void printTableColumn(model::LessonState& s, raster::Picture& table, std::string_view readout,
+void printTableColumn(const model::LessonState& s, raster::Picture& table, std::string_view readout,
                       bool erase);
 
 // A number as a screen reader is given it: as printed, without the blank in front.

@@ -43,6 +43,10 @@ inline constexpr int designClientHeight = 682;
 inline constexpr int twipsPerPixel = 15;
 inline constexpr int frameWidth = 16;  // 8 px left and right
 inline constexpr int frameHeight = 39; // title bar and bottom edge
+// The outer sizes the lesson gives the window: without or with the graph, without or with the
+// table.
+inline constexpr int narrowWidthTwips = 9700, wideWidthTwips = 15700;
+inline constexpr int shortHeightTwips = 8700, tallHeightTwips = 10700;
 // The platform's single sunken border of a picture box.
 inline constexpr int pictureBorder = 2;
 

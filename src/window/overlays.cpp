@@ -30,10 +30,12 @@ template <std::size_t N> std::array<raster::OverlayLine, N> linesOf(const LineIt
     return linesOf(rows, std::make_index_sequence<N>{});
 }
 
-template <std::size_t N, std::size_t... I>
-std::array<raster::OverlayLabel, N> labelsOf(const LabelItem (&rows)[N],
-                                             std::index_sequence<I...>) {
-    return {labelOf(rows[I])...};
+// A design array's row by its element index; Label4 has no element 7.
+template <class Row, std::size_t N> constexpr const Row& element(const Row (&rows)[N], int index) {
+    for (const Row& r : rows)
+        if (r.index == index)
+            return r;
+    throw "no such element in the design";
 }
 
 template <std::size_t N>
@@ -43,33 +45,49 @@ void stack(raster::Picture& p, std::array<raster::OverlayLine, N>& lines,
         p.add(lines[i], rows[i].rank);
 }
 
+constexpr const LineItem& frameLine(int index) {
+    return element(line5, index);
+}
+constexpr const LabelItem& frameLabel(int index) {
+    return element(label4, index);
+}
+
 } // namespace
 
+// Line5 and Label4 are the design's arrays of the frame and its markers; each element has a role.
 KokubanOverlay::KokubanOverlay(raster::Picture& kokuban)
-    : shape1(window::shape1.color, window::shape1.place.width, window::shape1.place.height,
-             window::shape1.place.left, window::shape1.place.top),
-      line5(linesOf(window::line5)), line6(linesOf(window::line6)), line7(linesOf(window::line7)),
-      line8(linesOf(window::line8)), line9(linesOf(window::line9)), line1(lineOf(window::line1)),
-      line4(lineOf(window::line4)), label1(labelOf(window::label1)),
-      label2(labelOf(window::label2)),
-      label4(labelsOf(window::label4, std::make_index_sequence<std::size(window::label4)>{})) {
-    kokuban.add(shape1, window::shape1.rank);
-    stack(kokuban, line5, window::line5);
+    : pDot(shape1.color, shape1.place.width, shape1.place.height, shape1.place.left,
+           shape1.place.top),
+      baseLine(lineOf(frameLine(0))), sideCD(lineOf(frameLine(1))), sideDA(lineOf(frameLine(2))),
+      gate(lineOf(frameLine(3))),
+      distanceMarker(lineOf(frameLine(4))), gateBracket{lineOf(frameLine(5)), lineOf(frameLine(6)),
+                                                        lineOf(frameLine(7))},
+      line6(linesOf(window::line6)), line7(linesOf(window::line7)), line8(linesOf(window::line8)),
+      line9(linesOf(window::line9)), trayBand(lineOf(line1)), legendUnderline(lineOf(line4)),
+      legend(labelOf(label1)), legendUnit(labelOf(label2)), labelA(labelOf(frameLabel(0))),
+      labelB(labelOf(frameLabel(1))), labelC(labelOf(frameLabel(2))),
+      labelD(labelOf(frameLabel(3))), lengthLabel(labelOf(frameLabel(4))),
+      heightLabel(labelOf(frameLabel(5))), distanceLabel(labelOf(frameLabel(6))),
+      pLabel(labelOf(frameLabel(8))) {
+    kokuban.add(pDot, shape1.rank);
+    const std::pair<raster::OverlayLine*, int> frame[] = {
+        {&baseLine, 0},       {&sideCD, 1},         {&sideDA, 2},         {&gate, 3},
+        {&distanceMarker, 4}, {&gateBracket[0], 5}, {&gateBracket[1], 6}, {&gateBracket[2], 7}};
+    for (const auto& [item, index] : frame)
+        kokuban.add(*item, frameLine(index).rank);
     stack(kokuban, line6, window::line6);
     stack(kokuban, line7, window::line7);
     stack(kokuban, line8, window::line8);
     stack(kokuban, line9, window::line9);
-    kokuban.add(line1, window::line1.rank);
-    kokuban.add(line4, window::line4.rank);
-    kokuban.add(label1, window::label1.rank);
-    kokuban.add(label2, window::label2.rank);
-    for (std::size_t i = 0; i < std::size(window::label4); ++i)
-        kokuban.add(label4.all()[i], window::label4[i].rank);
-}
-
-std::span<raster::OverlayLine> KokubanOverlay::trayOutline(model::PieceKind kind) {
-    const std::array<std::span<raster::OverlayLine>, 5> byKind = {{{}, line9, line8, line7, line6}};
-    return byKind[static_cast<std::size_t>(kind)];
+    kokuban.add(trayBand, line1.rank);
+    kokuban.add(legendUnderline, line4.rank);
+    kokuban.add(legend, label1.rank);
+    kokuban.add(legendUnit, label2.rank);
+    const std::pair<raster::OverlayLabel*, int> labels[] = {
+        {&labelA, 0},      {&labelB, 1},      {&labelC, 2},        {&labelD, 3},
+        {&lengthLabel, 4}, {&heightLabel, 5}, {&distanceLabel, 6}, {&pLabel, 8}};
+    for (const auto& [item, index] : labels)
+        kokuban.add(*item, frameLabel(index).rank);
 }
 
 HyoOverlay::HyoOverlay(raster::Picture& hyo)

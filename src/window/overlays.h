@@ -2,7 +2,6 @@
 // pictures.
 #pragma once
 
-#include "model/lesson_state.h"
 #include "raster/overlay.h"
 #include "raster/picture.h"
 
@@ -12,39 +11,31 @@
 
 namespace window {
 
-// Label4 has the elements 0 to 6 and 8; there is no element 7.
-class Label4 {
-  public:
-    explicit Label4(std::array<raster::OverlayLabel, 8> items) : items_(std::move(items)) {}
-    raster::OverlayLabel& operator[](int i) { return items_[slot(i)]; }
-    const raster::OverlayLabel& operator[](int i) const { return items_[slot(i)]; }
-    std::span<raster::OverlayLabel> all() { return items_; }
-
-  private:
-    static std::size_t slot(int i) { return static_cast<std::size_t>(i < 7 ? i : 7); }
-    std::array<raster::OverlayLabel, 8> items_;
-};
-
 struct KokubanOverlay {
     // Puts every item on the blackboard's picture at its rank.
     explicit KokubanOverlay(raster::Picture& kokuban);
     KokubanOverlay(const KokubanOverlay&) = delete;
     KokubanOverlay& operator=(const KokubanOverlay&) = delete;
 
-    raster::OverlayShape shape1; // the P dot
-    std::array<raster::OverlayLine, 8> line5;
-    std::array<raster::OverlayLine, 4> line6;  // square outline
-    std::array<raster::OverlayLine, 4> line7;  // half-height piece outline
-    std::array<raster::OverlayLine, 3> line8;  // triangle outline
-    std::array<raster::OverlayLine, 12> line9; // quarter disc outline
-    raster::OverlayLine line1;                 // tray band
-    raster::OverlayLine line4;                 // legend underline, element 1
-    raster::OverlayLabel label1;               // "点Ｐが動いた距離χ"
-    raster::OverlayLabel label2;               // "cm"
-    Label4 label4;
-
-    // The tray outline of a piece kind; none for Empty.
-    std::span<raster::OverlayLine> trayOutline(model::PieceKind kind);
+    raster::OverlayShape pDot;
+    raster::OverlayLine baseLine; // from the board's left edge through B to C
+    raster::OverlayLine sideCD, sideDA, gate;
+    raster::OverlayLine distanceMarker; // from B to P, in red
+    std::array<raster::OverlayLine, 3> gateBracket;
+    // The tray outlines of the square, the half-height piece, the triangle and the quarter disc.
+    std::array<raster::OverlayLine, 4> line6;
+    std::array<raster::OverlayLine, 4> line7;
+    std::array<raster::OverlayLine, 3> line8;
+    std::array<raster::OverlayLine, 12> line9;
+    raster::OverlayLine trayBand;
+    raster::OverlayLine legendUnderline;
+    raster::OverlayLabel legend;     // "点Ｐが動いた距離χ"
+    raster::OverlayLabel legendUnit; // "cm"
+    raster::OverlayLabel labelA, labelB, labelC, labelD;
+    raster::OverlayLabel lengthLabel;   // "１５cm" under the frame
+    raster::OverlayLabel heightLabel;   // "５cm" beside CD
+    raster::OverlayLabel distanceLabel; // "χcm" under the distance marker
+    raster::OverlayLabel pLabel;
 };
 
 struct HyoOverlay {

@@ -44,7 +44,9 @@ class TestDragDrop : public WindowTest {
     int saishoNiCalls = 0;
 
     raster::Surface& board() { return w->kokuban.surface(); }
-    std::span<raster::OverlayLine> outline(PieceKind k) { return w->kokubanItems.trayOutline(k); }
+    std::span<raster::OverlayLine> outline(PieceKind k) {
+        return blackboard::trayLines(w->kokubanItems, k);
+    }
     // Every outline's box has its bottom-right corner at that of its tray place.
     bool allAtHome() {
         return span(w->kokubanItems.line9).bottomRight() == QPointF(290, 100) &&

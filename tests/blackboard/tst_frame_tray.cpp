@@ -1,4 +1,5 @@
 // The frame, the P marker, the distance marker and label, and the tray outlines on the board.
+#include "blackboard/board.h"
 #include "blackboard/frame_markers.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/qt/fonts.h"
@@ -39,17 +40,21 @@ bool inColumn(const QImage& img, int x, int y0, int y1, raster::Rgb c) {
     return false;
 }
 
+using Label = raster::OverlayLabel window::KokubanOverlay::*;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Label)
 
 class TestFrameTray : public WindowTest {
     Q_OBJECT
 
     std::span<raster::OverlayLine> outline(int kind) {
-        return w->kokubanItems.trayOutline(model::PieceKind(kind));
+        return blackboard::trayLines(w->kokubanItems, model::PieceKind(kind));
     }
 
     void step(int px) {
-        s.px = px;
+        s.step = (blackboard::gateX - px) / blackboard::stepPx;
         blackboard::placePMarker(s, w->kokubanItems);
         blackboard::placeDistanceMarker(s, w->kokubanItems, true);
         blackboard::placeDistanceLabel(s, w->kokubanItems);
@@ -65,27 +70,28 @@ class TestFrameTray : public WindowTest {
     void cleanup() { closeWindow(); }
 
     void initialLabels_data() {
-        QTest::addColumn<int>("index");
+        QTest::addColumn<Label>("label");
         QTest::addColumn<QPointF>("at");
-        QTest::newRow("A") << 0 << QPointF(302, 145);
-        QTest::newRow("B") << 1 << QPointF(314, 270);
-        QTest::newRow("C") << 2 << QPointF(572, 270);
-        QTest::newRow("D") << 3 << QPointF(572, 145);
-        QTest::newRow("15cm") << 4 << QPointF(425, 275);
-        QTest::newRow("5cm") << 5 << QPointF(533, 200);
-        QTest::newRow("x cm") << 6 << QPointF(310, 300);
-        QTest::newRow("P") << 8 << QPointF(292, 270);
+        using K = window::KokubanOverlay;
+        QTest::newRow("A") << &K::labelA << QPointF(302, 145);
+        QTest::newRow("B") << &K::labelB << QPointF(314, 270);
+        QTest::newRow("C") << &K::labelC << QPointF(572, 270);
+        QTest::newRow("D") << &K::labelD << QPointF(572, 145);
+        QTest::newRow("15cm") << &K::lengthLabel << QPointF(425, 275);
+        QTest::newRow("5cm") << &K::heightLabel << QPointF(533, 200);
+        QTest::newRow("x cm") << &K::distanceLabel << QPointF(310, 300);
+        QTest::newRow("P") << &K::pLabel << QPointF(292, 270);
     }
     void initialLabels() {
-        QFETCH(int, index);
+        QFETCH(Label, label);
         QFETCH(QPointF, at);
-        const raster::OverlayLabel& label = w->kokubanItems.label4[index];
-        QCOMPARE(QPointF(label.left(), label.top()), at);
-        QCOMPARE(label.visible(), index != 6);
+        const raster::OverlayLabel& l = w->kokubanItems.*label;
+        QCOMPARE(QPointF(l.left(), l.top()), at);
+        QCOMPARE(l.visible(), label != &window::KokubanOverlay::distanceLabel);
     }
 
     void initialLines_data() {
-        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("index"); // 0 to 4 the lines by role, then the bracket's three
         QTest::addColumn<QLineF>("line");
         QTest::newRow("base line") << 0 << QLineF(20, 270, 580, 270);
         QTest::newRow("CD") << 1 << QLineF(580, 270, 580, 180);
@@ -99,11 +105,15 @@ class TestFrameTray : public WindowTest {
     void initialLines() {
         QFETCH(int, index);
         QFETCH(QLineF, line);
-        QCOMPARE(ends(w->kokubanItems.line5[static_cast<std::size_t>(index)]), line);
+        window::KokubanOverlay& k = w->kokubanItems;
+        const std::array<const raster::OverlayLine*, 8> lines = {
+            &k.baseLine,       &k.sideCD,         &k.sideDA,         &k.gate,
+            &k.distanceMarker, &k.gateBracket[0], &k.gateBracket[1], &k.gateBracket[2]};
+        QCOMPARE(ends(*lines[static_cast<std::size_t>(index)]), line);
     }
 
     void initialDotAndPixels() {
-        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()),
+        QCOMPARE(QPointF(w->kokubanItems.pDot.left(), w->kokubanItems.pDot.top()),
                  QPointF(306, 266));
         const QImage img = toQImage(w->kokuban.composed());
         QVERIFY(inColumn(img, 310, 220, 230, white)); // the gate
@@ -123,28 +133,29 @@ class TestFrameTray : public WindowTest {
         QFETCH(int, px);
         QFETCH(QPointF, label);
         step(px);
-        QCOMPARE(QPointF(w->kokubanItems.label4[8].left(), w->kokubanItems.label4[8].top()),
+        QCOMPARE(QPointF(w->kokubanItems.pLabel.left(), w->kokubanItems.pLabel.top()),
                  QPointF(px - 18, 270));
-        QCOMPARE(QPointF(w->kokubanItems.shape1.left(), w->kokubanItems.shape1.top()),
+        QCOMPARE(QPointF(w->kokubanItems.pDot.left(), w->kokubanItems.pDot.top()),
                  QPointF(px - 4, 266));
-        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 270, px, 270));
-        QCOMPARE(QPointF(w->kokubanItems.label4[6].left(), w->kokubanItems.label4[6].top()), label);
-        QVERIFY(w->kokubanItems.label4[6].visible());
+        QCOMPARE(ends(w->kokubanItems.distanceMarker), QLineF(310, 270, px, 270));
+        QCOMPARE(QPointF(w->kokubanItems.distanceLabel.left(), w->kokubanItems.distanceLabel.top()),
+                 label);
+        QVERIFY(w->kokubanItems.distanceLabel.visible());
         // The red marker lies over the white base line between the P dot and B.
         QVERIFY(inColumn(toQImage(w->kokuban.composed()), px + 7, 268, 272, red));
 
         blackboard::placeDistanceMarker(s, w->kokubanItems, false);
-        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 800, px, 800));
+        QCOMPARE(ends(w->kokubanItems.distanceMarker), QLineF(310, 800, px, 800));
         QVERIFY(!inColumn(toQImage(w->kokuban.composed()), px + 7, 260, 280, red));
     }
 
     void backAtBHidesTheLabel() {
         step(301);
         step(310);
-        QVERIFY(!w->kokubanItems.label4[6].visible());
-        QCOMPARE(ends(w->kokubanItems.line5[4]), QLineF(310, 270, 310, 270));
-        QCOMPARE(w->kokubanItems.label4[8].left(), 292.0);
-        QCOMPARE(w->kokubanItems.shape1.left(), 306.0);
+        QVERIFY(!w->kokubanItems.distanceLabel.visible());
+        QCOMPARE(ends(w->kokubanItems.distanceMarker), QLineF(310, 270, 310, 270));
+        QCOMPARE(w->kokubanItems.pLabel.left(), 292.0);
+        QCOMPARE(w->kokubanItems.pDot.left(), 306.0);
     }
 
     void trayHomes_data() {

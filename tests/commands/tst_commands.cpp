@@ -1,4 +1,5 @@
 // The working lesson driven through its real controls: steps, drops, runs and toggles.
+#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "model/motion.h"
 #include "platform/qt/fonts.h"
@@ -67,12 +68,12 @@ class TestCommands : public QObject {
 
     void startsOnTheInitialScreen() {
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
-        QCOMPARE(s().px, 310);
+        QCOMPARE(blackboard::pX(s()), 310);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         QVERIFY(!w().tomeru().enabled());
         QVERIFY(w().susumu().enabled() && w().modoru().enabled() && w().jidou().enabled());
-        QVERIFY(!w().kokubanItems.label4[6].visible());
+        QVERIFY(!w().kokubanItems.distanceLabel.visible());
         QCOMPARE(w().check4().value(), 1);
         QCOMPARE(w().check1().value() + w().check2().value() + w().check3().value(), 0);
         QCOMPARE(w().widthTwips(), 9700);
@@ -88,33 +89,33 @@ class TestCommands : public QObject {
         QCOMPARE(board().foreColor(), lightYellow);
         QCOMPARE(board().pixel(360, 250), grey);
         click(w().susumu());
-        QCOMPARE(s().px, 301);
+        QCOMPARE(blackboard::pX(s()), 301);
         QCOMPARE(w().text1().text(), std::string(" 0.5"));
         QCOMPARE(s().areaTable[30], 25 * 40);
         QCOMPARE(board().pixel(305, 250), white);
         QCOMPARE(board().pixel(330, 250), grey);
         QCOMPARE(board().pixel(295, 250), green);
-        QCOMPARE(w().kokubanItems.label4[8].left(), 283.0);
-        QCOMPARE(w().kokubanItems.shape1.left(), 297.0);
-        QCOMPARE(w().kokubanItems.line5[4].y1(), 270.0);
-        QCOMPARE(w().kokubanItems.line5[4].x2(), 301.0);
-        QVERIFY(w().kokubanItems.label4[6].visible());
-        QCOMPARE(w().kokubanItems.label4[6].left(), 283.5);
-        QCOMPARE(w().kokubanItems.label4[6].top(), 300.0);
+        QCOMPARE(w().kokubanItems.pLabel.left(), 283.0);
+        QCOMPARE(w().kokubanItems.pDot.left(), 297.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.y1(), 270.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.x2(), 301.0);
+        QVERIFY(w().kokubanItems.distanceLabel.visible());
+        QCOMPARE(w().kokubanItems.distanceLabel.left(), 283.5);
+        QCOMPARE(w().kokubanItems.distanceLabel.top(), 300.0);
     }
 
     void thirtyStepsReachTheEnd() {
         dropInto(PieceKind::Triangle, 2);
         steps(30);
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(w().text1().text(), std::string(" 15.0"));
         const QImage before = toQImage(board().image());
         w().text1().setText(" 15.0");
         click(w().susumu());
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(toQImage(board().image()), before);
-        QCOMPARE(w().kokubanItems.label4[6].left(), 153.0);
-        QCOMPARE(w().kokubanItems.label4[6].top(), 270.0);
+        QCOMPARE(w().kokubanItems.distanceLabel.left(), 153.0);
+        QCOMPARE(w().kokubanItems.distanceLabel.top(), 270.0);
     }
 
     void backAtTheStartChangesNothing() {
@@ -123,7 +124,7 @@ class TestCommands : public QObject {
         const QImage boardBefore = toQImage(board().image());
         const QImage tableBefore = toQImage(w().hyo.surface().image());
         click(w().modoru());
-        QCOMPARE(s().px, 310);
+        QCOMPARE(blackboard::pX(s()), 310);
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
         QCOMPARE(toQImage(board().image()), boardBefore);
         QCOMPARE(toQImage(w().hyo.surface().image()), tableBefore);
@@ -138,14 +139,14 @@ class TestCommands : public QObject {
         steps(7);
         QVERIFY(toQImage(w().gamen.surface().image()) != freshGraph);
         click(w().command2());
-        QCOMPARE(s().px, 310);
+        QCOMPARE(blackboard::pX(s()), 310);
         QCOMPARE(s().cells[0], PieceKind::HalfSquare);
         QCOMPARE(s().cells[1], PieceKind::Square);
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
         QCOMPARE(toQImage(w().gamen.surface().image()), freshGraph);
-        QCOMPARE(s().penX, 35.0);
-        QCOMPARE(s().penY, qint16(465));
-        QVERIFY(!w().kokubanItems.label4[6].visible());
+        QCOMPARE(form->pen().x, 35.0);
+        QCOMPARE(form->pen().y, qint16(465));
+        QVERIFY(!w().kokubanItems.distanceLabel.visible());
         QCOMPARE(board().pixel(360, 260), grey);
         // Only the column of x = 0 is left on the table.
         const auto& table = w().hyo.surface();
@@ -160,7 +161,7 @@ class TestCommands : public QObject {
         toggle(w().check1());
         steps(14);
         click(w().command1());
-        QCOMPARE(s().px, 310);
+        QCOMPARE(blackboard::pX(s()), 310);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         QCOMPARE(w().kokubanItems.line6[0].x1(), 500.0);
@@ -193,7 +194,7 @@ class TestCommands : public QObject {
         drag(tray(PieceKind::Triangle), at);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(s().cells[i], i == cellChanged ? PieceKind::Triangle : PieceKind::Empty);
-        QCOMPARE(s().px, backToB ? 310 : 274);
+        QCOMPARE(blackboard::pX(s()), backToB ? 310 : 274);
         QCOMPARE(s().dragKind, PieceKind::Empty);
         QCOMPARE(w().kokubanItems.line8[0].x1(), 300.0);
         QCOMPARE(w().kokubanItems.line8[0].y1(), 100.0);
@@ -226,7 +227,7 @@ class TestCommands : public QObject {
         steps(3);
         drag(cell(2), tray(PieceKind::Square)); // back to the tray empties it
         QCOMPARE(s().cells[2], PieceKind::Empty);
-        QCOMPARE(s().px, 310);
+        QCOMPARE(blackboard::pX(s()), 310);
         QCOMPARE(board().pixel(540, 250), green);
     }
 
@@ -238,7 +239,7 @@ class TestCommands : public QObject {
         drag(tray(PieceKind::QuarterDisc), tray(PieceKind::Triangle));
         QCOMPARE(s().cells[0], PieceKind::Square);
         QCOMPARE(s().cells[1], PieceKind::Square);
-        QCOMPARE(s().px, 283);
+        QCOMPARE(blackboard::pX(s()), 283);
         QCOMPARE(toQImage(board().image()), before);
         QCOMPARE(w().kokubanItems.line9[0].x1(), 200.0);
     }
@@ -301,13 +302,13 @@ class TestCommands : public QObject {
         toggle(w().check2());
         QCOMPARE(w().widthTwips(), 9700);
         steps(6); // x = 5, nothing plotted
-        QCOMPARE(s().penX, 35.0 + 21 * 2);
+        QCOMPARE(form->pen().x, 35.0 + 21 * 2);
         const QImage before = toQImage(w().gamen.surface().image());
         toggle(w().check2());
         QCOMPARE(toQImage(w().gamen.surface().image()), before);
         click(w().susumu()); // one straight segment from x = 2 to x = 5.5
-        QCOMPARE(s().penX, 35.0 + 21 * 5.5);
-        QCOMPARE(s().penY, qint16(334)); // 25 cm²: 333.75
+        QCOMPARE(form->pen().x, 35.0 + 21 * 5.5);
+        QCOMPARE(form->pen().y, qint16(334)); // 25 cm²: 333.75
         // Half-way along the straight segment, well off the curve y = 5x it skipped.
         QCOMPARE(w().gamen.surface().pixel(114, 373), lightBlue);
         QVERIFY(w().gamen.surface().pixel(114, 366) != lightBlue);
@@ -316,15 +317,15 @@ class TestCommands : public QObject {
     void distanceMarkerBox() {
         steps(10);
         toggle(w().check4()); // cleared: off the board at once
-        QCOMPARE(w().kokubanItems.line5[4].y1(), 800.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.y1(), 800.0);
         steps(2);
-        QCOMPARE(w().kokubanItems.line5[4].y1(), 800.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.y1(), 800.0);
         toggle(w().check4()); // set: from B to P at once
-        QCOMPARE(w().kokubanItems.line5[4].x1(), 310.0);
-        QCOMPARE(w().kokubanItems.line5[4].y1(), 270.0);
-        QCOMPARE(w().kokubanItems.line5[4].x2(), double(s().px));
+        QCOMPARE(w().kokubanItems.distanceMarker.x1(), 310.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.y1(), 270.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.x2(), double(blackboard::pX(s())));
         click(w().command2());
-        QCOMPARE(w().kokubanItems.line5[4].x2(), 310.0);
+        QCOMPARE(w().kokubanItems.distanceMarker.x2(), 310.0);
     }
 
     void gridToggle() {
@@ -368,7 +369,7 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QVERIFY(duringRun);
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(s().areaTable[30], 25 * 40);
         QVERIFY(w().susumu().enabled() && w().modoru().enabled() && w().command1().enabled());
         QVERIFY(w().jidou().enabled() && !w().tomeru().enabled());
@@ -379,7 +380,7 @@ class TestCommands : public QObject {
         w().combo1().setText("100000"); // a pause of more than eight minutes
         QTimer::singleShot(20, [&] { click(w().tomeru()); });
         click(w().jidou());
-        QCOMPARE(s().px, 301);
+        QCOMPARE(blackboard::pX(s()), 301);
         QVERIFY(!form->running());
         QVERIFY(w().jidou().enabled() && w().susumu().enabled() && !w().tomeru().enabled());
         QCOMPARE(s().stopRequested, qint16(0));
@@ -390,7 +391,7 @@ class TestCommands : public QObject {
         steps(30);
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         for (model::Area a : s().areaTable)
@@ -403,7 +404,7 @@ class TestCommands : public QObject {
         s().areaTable[20] = 12345; // would be overwritten by a rebuild
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(s().areaTable[20], 12345);
     }
 
@@ -412,11 +413,11 @@ class TestCommands : public QObject {
         bool stopEnabledAfterDrop = false;
         QTimer::singleShot(35, [&] {
             dropInto(PieceKind::Square, 0);
-            stopEnabledAfterDrop = w().tomeru().enabled() && s().px == 310;
+            stopEnabledAfterDrop = w().tomeru().enabled() && blackboard::pX(s()) == 310;
         });
         click(w().jidou());
         QVERIFY(stopEnabledAfterDrop);
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(s().cells[0], PieceKind::Square);
         QCOMPARE(s().areaTable[30], 25 * 40); // rebuilt from the new cells
         QVERIFY(!w().tomeru().enabled());
@@ -435,8 +436,8 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QCOMPARE(stopsAfterReset, 1);
-        QCOMPARE(s().px, 40);
-        QCOMPARE(s().penX, 35.0 + 21 * 15);
+        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(form->pen().x, 35.0 + 21 * 15);
         QCOMPARE(board().pixel(22, 200), raster::Rgb(0x000000));
     }
 
@@ -445,11 +446,11 @@ class TestCommands : public QObject {
         int pxAtEnd = 0;
         QTimer::singleShot(30, [&] {
             click(w().end());
-            pxAtEnd = s().px;
+            pxAtEnd = blackboard::pX(s());
         });
         click(w().jidou());
-        QCOMPARE(s().px, pxAtEnd);
-        QVERIFY(s().px > 40);
+        QCOMPARE(blackboard::pX(s()), pxAtEnd);
+        QVERIFY(blackboard::pX(s()) > 40);
     }
 };
 

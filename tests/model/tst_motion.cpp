@@ -18,27 +18,26 @@ void TestMotion::slideToTheEndAndBack() {
     model::LessonState s;
     for (int k = 1; k <= 30; ++k) {
         QVERIFY(model::forwardStep(s));
-        QCOMPARE(s.px, 310 - 9 * k);
+        QCOMPARE(s.step, k);
     }
-    QCOMPARE(s.px, 40);
-    QCOMPARE(model::readoutText(s.px), std::string(" 15.0"));
+    QCOMPARE(model::readoutText(s.step), std::string(" 15.0"));
 
     QVERIFY(!model::forwardStep(s));
-    QCOMPARE(s.px, 40);
+    QCOMPARE(s.step, 30);
 
     for (int k = 29; k >= 0; --k) {
         QVERIFY(model::backwardStep(s));
-        QCOMPARE(s.px, 310 - 9 * k);
+        QCOMPARE(s.step, k);
     }
     QVERIFY(!model::backwardStep(s));
-    QCOMPARE(s.px, 310);
+    QCOMPARE(s.step, 0);
 }
 
 void TestMotion::backwardAtTheStart() {
     model::LessonState s;
     QVERIFY(!model::backwardStep(s));
-    QCOMPARE(s.px, 310);
-    QCOMPARE(model::readoutText(s.px), std::string(" 0.0"));
+    QCOMPARE(s.step, 0);
+    QCOMPARE(model::readoutText(s.step), std::string(" 0.0"));
 }
 
 void TestMotion::readout_data() {
@@ -52,9 +51,8 @@ void TestMotion::readout() {
     QFETCH(int, k);
     QFETCH(QByteArray, text);
 
-    const int px = 310 - 9 * k;
-    QCOMPARE(QByteArray::fromStdString(model::readoutText(px)), text);
-    QVERIFY(model::distance(px) == k / 2.0);
+    QCOMPARE(QByteArray::fromStdString(model::readoutText(k)), text);
+    QVERIFY(model::distance(k) == k / 2.0);
     QVERIFY(model::parseNumber(text.toStdString()) == k / 2.0);
 }
 

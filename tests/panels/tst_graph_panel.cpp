@@ -38,11 +38,12 @@ class TestGraphPanel : public WindowTest {
     Q_OBJECT
 
     raster::Surface& gamen() { return w->gamen.surface(); }
+    panels::GraphPen pen;
 
     // P after k steps.
     void plot(int k, bool erase) {
-        moveTo(model::gateX - model::stepPx * k);
-        panels::plotGraphStep(s, w->gamen, w->kokuban.surface(), w->text1().text(), erase);
+        moveTo(k);
+        panels::plotGraphStep(s, pen, w->gamen, w->text1().text(), erase);
     }
     void stepsTo(int k) {
         for (int i = 1; i <= k; ++i)
@@ -53,6 +54,7 @@ class TestGraphPanel : public WindowTest {
     void initTestCase() { platform::qt::installFontSubstitutes(); }
     void init() {
         freshWindow();
+        pen = {};
         panels::drawGraphFrame(gamen(), false);
     }
     void cleanup() { closeWindow(); }
@@ -138,8 +140,8 @@ class TestGraphPanel : public WindowTest {
     void threeSquaresEndAtTheTop() {
         fill({PieceKind::Square, PieceKind::Square, PieceKind::Square});
         stepsTo(30);
-        QCOMPARE(s.penX, 350.0);
-        QCOMPARE(s.penY, std::int16_t{71});
+        QCOMPARE(pen.x, 350.0);
+        QCOMPARE(pen.y, std::int16_t{71});
         QCOMPARE(gamen().pixel(349, 71), lightBlue);
         QCOMPARE(gamen().pixel(192, 268), lightBlue); // halfway, at 7.5 cm and 37.5 cm²
     }
@@ -162,8 +164,8 @@ class TestGraphPanel : public WindowTest {
         QFETCH(int, penY);
         fill(cells);
         plot(k, false);
-        QCOMPARE(s.penX, penX);
-        QCOMPARE(s.penY, std::int16_t(penY));
+        QCOMPARE(pen.x, penX);
+        QCOMPARE(pen.y, std::int16_t(penY));
     }
 
     // A lone segment on a clean frame, then its erase: the frame comes back pixel for pixel.
@@ -211,15 +213,15 @@ class TestGraphPanel : public WindowTest {
         fill(cells);
         stepsTo(steps - 1);
         const QImage before = toQImage(gamen().image()).copy();
-        const double joinX = s.penX;
-        const std::int16_t joinY = s.penY;
+        const double joinX = pen.x;
+        const std::int16_t joinY = pen.y;
         plot(steps, false);
         const QImage added = toQImage(gamen().image()).copy();
         plot(steps - 1, true);
         const QImage after = toQImage(gamen().image());
 
-        QCOMPARE(s.penX, joinX);
-        QCOMPARE(s.penY, joinY);
+        QCOMPARE(pen.x, joinX);
+        QCOMPARE(pen.y, joinY);
         const int jx = static_cast<int>(model::roundHalfEven(joinX));
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x) {
@@ -264,7 +266,8 @@ class TestGraphPanel : public WindowTest {
         fill({PieceKind::Square, PieceKind::Empty, PieceKind::Empty});
         w->kokuban.surface().setFillStyle(raster::FillStyle::Solid);
         plot(3, erase);
-        QCOMPARE(w->kokuban.surface().fillStyle(), raster::FillStyle::Transparent);
+        // The board's settings are the board's own.
+        QCOMPARE(w->kokuban.surface().fillStyle(), raster::FillStyle::Solid);
         QCOMPARE(gamen().drawWidth(), 1);
         QCOMPARE(gamen().foreColor(), black);
     }
@@ -272,19 +275,19 @@ class TestGraphPanel : public WindowTest {
     // At B nothing is drawn, whatever the readout holds; elsewhere a readout that names no
     // step draws nothing and never reads outside the table.
     void changesNothing_data() {
-        QTest::addColumn<int>("px");
+        QTest::addColumn<int>("step");
         QTest::addColumn<QString>("readout");
-        QTest::newRow("at B") << 310 << " 0.0";
-        QTest::newRow("at B, typed 3") << 310 << " 3.0";
-        QTest::newRow("typed 0") << 301 << " 0.0";
-        QTest::newRow("beyond 15") << 40 << " 15.5";
-        QTest::newRow("far beyond") << 40 << " 1e300";
-        QTest::newRow("negative") << 292 << " -1.0";
-        QTest::newRow("quarter") << 292 << " 0.25";
-        QTest::newRow("words") << 292 << "abc";
+        QTest::newRow("at B") << 0 << " 0.0";
+        QTest::newRow("at B, typed 3") << 0 << " 3.0";
+        QTest::newRow("typed 0") << 1 << " 0.0";
+        QTest::newRow("beyond 15") << 30 << " 15.5";
+        QTest::newRow("far beyond") << 30 << " 1e300";
+        QTest::newRow("negative") << 2 << " -1.0";
+        QTest::newRow("quarter") << 2 << " 0.25";
+        QTest::newRow("words") << 2 << "abc";
     }
     void changesNothing() {
-        QFETCH(int, px);
+        QFETCH(int, step);
         QFETCH(QString, readout);
         fill({PieceKind::Square, PieceKind::Square, PieceKind::Square});
         plot(2, false);
@@ -292,16 +295,16 @@ class TestGraphPanel : public WindowTest {
         gamen().setDrawWidth(2);
         w->kokuban.surface().setFillStyle(raster::FillStyle::Solid);
         const QImage image = toQImage(gamen().image()).copy();
-        const double penX = s.penX;
-        const std::int16_t penY = s.penY;
+        const double penX = pen.x;
+        const std::int16_t penY = pen.y;
 
-        s.px = px;
+        s.step = step;
         w->text1().setText(readout.toStdString());
-        panels::plotGraphStep(s, w->gamen, w->kokuban.surface(), w->text1().text(), false);
+        panels::plotGraphStep(s, pen, w->gamen, w->text1().text(), false);
 
         QCOMPARE(toQImage(gamen().image()), image);
-        QCOMPARE(s.penX, penX);
-        QCOMPARE(s.penY, penY);
+        QCOMPARE(pen.x, penX);
+        QCOMPARE(pen.y, penY);
         QCOMPARE(gamen().foreColor(), lightBlue);
         QCOMPARE(gamen().drawWidth(), 2);
         QCOMPARE(w->kokuban.surface().fillStyle(), raster::FillStyle::Solid);

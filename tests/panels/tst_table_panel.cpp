@@ -56,7 +56,7 @@ class TestTablePanel : public WindowTest {
 
     // P at the whole or half x.
     void column(double x, bool erase) {
-        moveTo(model::gateX - static_cast<int>(x * model::pxPerCm));
+        moveTo(static_cast<int>(x * model::stepsPerCm));
         panels::printTableColumn(s, w->hyo, w->text1().text(), erase);
     }
 
@@ -74,27 +74,26 @@ class TestTablePanel : public WindowTest {
         QTest::addColumn<QString>("yText");
         QTest::addColumn<double>("yPoints");
         QTest::addColumn<QPoint>("yAt");
-        QTest::addColumn<int>("stored");
 
         const auto E = PieceKind::Empty, D = PieceKind::QuarterDisc, T = PieceKind::Triangle,
                    H = PieceKind::HalfSquare, S = PieceKind::Square;
         QTest::newRow("column 0") << Cells{E, E, E} << 0 << -1 << " 0" << QPoint(35, 25) << " 0"
-                                  << 14.0 << QPoint(35, 70) << 0;
+                                  << 14.0 << QPoint(35, 70);
         QTest::newRow("triangle .5") << Cells{T, E, E} << 1 << -1 << " 1" << QPoint(70, 25) << " .5"
-                                     << 12.0 << QPoint(63, 72) << 20;
+                                     << 12.0 << QPoint(63, 72);
         QTest::newRow("half square 12.5") << Cells{H, E, E} << 5 << -1 << " 5" << QPoint(210, 25)
-                                          << " 12.5" << 12.0 << QPoint(200, 72) << 500;
+                                          << " 12.5" << 12.0 << QPoint(200, 72);
         QTest::newRow("squares 75") << Cells{S, S, S} << 15 << -1 << " 15" << QPoint(555, 25)
-                                    << " 75" << 14.0 << QPoint(555, 70) << 3000;
+                                    << " 75" << 14.0 << QPoint(555, 70);
         QTest::newRow("quarter disc 10") << Cells{D, E, E} << 3 << -1 << " 3" << QPoint(140, 25)
-                                         << " 10" << 14.0 << QPoint(135, 70) << 400;
+                                         << " 10" << 14.0 << QPoint(135, 70);
         QTest::newRow("quarter disc 14.8") << Cells{D, E, E} << 4 << -1 << " 4" << QPoint(175, 25)
-                                           << " 14.8" << 12.0 << QPoint(165, 72) << 592;
+                                           << " 14.8" << 12.0 << QPoint(165, 72);
         QTest::newRow("uncut .575 shows .5") << Cells{T, E, E} << 1 << 23 << " 1" << QPoint(70, 25)
-                                             << " .5" << 12.0 << QPoint(63, 72) << 20;
+                                             << " .5" << 12.0 << QPoint(63, 72);
         QTest::newRow("uncut 10.075 shows 10")
             << Cells{S, E, E} << 2 << 403 << " 2" << QPoint(105, 25) << " 10" << 14.0
-            << QPoint(100, 70) << 400;
+            << QPoint(100, 70);
     }
     void printsColumnAtItsPlaceAndSize() {
         QFETCH(Cells, cells);
@@ -105,10 +104,9 @@ class TestTablePanel : public WindowTest {
         QFETCH(QString, yText);
         QFETCH(double, yPoints);
         QFETCH(QPoint, yAt);
-        QFETCH(int, stored);
         fill(cells);
         if (planted >= 0)
-            s.areaTable[2 * x] = planted;
+            s.areaTable[static_cast<std::size_t>(model::entryIndex(x))] = planted;
 
         column(x, false);
 
@@ -117,7 +115,8 @@ class TestTablePanel : public WindowTest {
         QVERIFY(countColour(hyo(), xBox, lightBlue) > 0);
         QVERIFY(countColour(hyo(), yBox, lightBlue) > 0);
         QCOMPARE(countOutside(hyo(), QRegion(xBox).united(yBox), lightBlue), 0);
-        QCOMPARE(s.areaTable[2 * x], stored);
+        QCOMPARE(QString::fromStdString(w->hyo.recordedText()),
+                 xText.trimmed() + " " + yText.trimmed());
 
         // The same glyphs at the same sizes, pixel for pixel.
         raster::Surface expected(hyo().width(), hyo().height(), paleGreen, testGlyphs());

@@ -1,4 +1,5 @@
 // The lesson worked from the keyboard: typing into the speed box and the readout, and a run.
+#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
@@ -131,7 +132,7 @@ class TestKeyboard : public QObject {
         QVERIFY(wasRunning);
         QCOMPARE(duringRun, w().tomeru().widget());
         QVERIFY(!form->running());
-        QCOMPARE(s().px, 301); // stopped after its first step
+        QCOMPARE(blackboard::pX(s()), 301); // stopped after its first step
         QCOMPARE(w().check3().value(), 0);
         QCOMPARE(focused(), w().jidou().widget());
         QVERIFY(w().jidou().enabled() && !w().tomeru().enabled());
@@ -142,10 +143,10 @@ class TestKeyboard : public QObject {
         w().combo1().setText("0");
         tabTo(w().jidou());
         QTest::keyClick(focused(), Qt::Key_Space);
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(focused(), w().jidou().widget());
         QTest::keyClick(focused(), Qt::Key_Space); // at the end: the initial screen, a run
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(focused(), w().jidou().widget());
     }
 
@@ -158,7 +159,7 @@ class TestKeyboard : public QObject {
             w().combo1().setText("0");               // the rest of the run goes without pauses
         });
         QTest::keyClick(focused(), Qt::Key_Space);
-        QCOMPARE(s().px, 40);
+        QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(focused(), w().check3().widget());
     }
 };

@@ -32,9 +32,9 @@ class WindowTest : public QObject {
         s.cells = cells;
         model::buildAreaTable(s);
     }
-    // P at px, with the readout the step commands write.
-    void moveTo(int px) {
-        s.px = px;
-        w->text1().setText(model::readoutText(px));
+    // P after this many steps from B, with the readout the step commands write.
+    void moveTo(int step) {
+        s.step = step;
+        w->text1().setText(model::readoutText(step));
     }
 };

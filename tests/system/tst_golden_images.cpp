@@ -1,4 +1,5 @@
 // Golden images: hashes of the blackboard and both panels, so faster drawing changes no pixel.
+#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
@@ -99,7 +100,7 @@ class TestGoldenImages : public QObject {
         model::LessonState s;
         s.cells = cells;
         ImageHash h;
-        for (int left = model::gateX; left >= model::endX; left -= model::stepPx) {
+        for (int left = blackboard::gateX; left >= blackboard::endX; left -= blackboard::stepPx) {
             blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(),
                                    static_cast<std::int16_t>(left));
             if (grid)

@@ -1,6 +1,7 @@
 // A class of pupils clicking everything at once: a long seeded stream of random real events on the
 // lesson window, inside and outside automatic runs, with the lesson's invariants checked after
 // each.
+#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
@@ -158,65 +159,68 @@ class Monkey {
 
     bool clickButton(platform::qt::Button& b, const char* name) {
         describe(QString("click %1").arg(QString::fromUtf8(name)));
-        const int pxBefore = s().px;
+        const int pxBefore = blackboard::pX(s());
         const auto cellsBefore = s().cells;
         const bool enabled = b.enabled();
         clickWidget(b.widget());
         if (!enabled)
-            expect(s().px == pxBefore && s().cells == cellsBefore, "a disabled button acted");
+            expect(blackboard::pX(s()) == pxBefore && s().cells == cellsBefore,
+                   "a disabled button acted");
         return enabled;
     }
 
     // After a step that moved P the readout shows x with its leading blank and one decimal.
     void expectReadout(const char* what) {
-        const QString x = QString::number((310 - s().px) / 18.0, 'f', 1);
+        const QString x = QString::number((310 - blackboard::pX(s())) / 18.0, 'f', 1);
         expect(w_.text1().widget()->text() == " " + x, what);
     }
 
     void clickSusumu() {
-        const int before = s().px;
+        const int before = blackboard::pX(s());
         if (!clickButton(w_.susumu(), "出す"))
             return;
-        expect(s().px == std::max(40, before - 9), "出す did not take one step forward");
-        if (s().px != before)
+        expect(blackboard::pX(s()) == std::max(40, before - 9),
+               "出す did not take one step forward");
+        if (blackboard::pX(s()) != before)
             expectReadout("出す left the readout wrong");
     }
     void clickModoru() {
-        const int before = s().px;
+        const int before = blackboard::pX(s());
         if (!clickButton(w_.modoru(), "戻す"))
             return;
-        expect(s().px == std::min(310, before + 9), "戻す did not take one step back");
-        if (s().px != before)
+        expect(blackboard::pX(s()) == std::min(310, before + 9), "戻す did not take one step back");
+        if (blackboard::pX(s()) != before)
             expectReadout("戻す left the readout wrong");
     }
     void clickCommand2() {
         const auto cells = s().cells;
         if (!clickButton(w_.command2(), "最初に"))
             return;
-        expect(s().px == 310 && s().cells == cells, "最初に did not bring P to B with the pieces");
+        expect(blackboard::pX(s()) == 310 && s().cells == cells,
+               "最初に did not bring P to B with the pieces");
         expectReadout("最初に left the readout wrong");
     }
     void clickCommand1() {
         if (!clickButton(w_.command1(), "初期画面"))
             return;
-        expect(s().px == 310 && s().cells == std::array<PieceKind, 3>{},
+        expect(blackboard::pX(s()) == 310 && s().cells == std::array<PieceKind, 3>{},
                "初期画面 did not empty the frame");
         expectReadout("初期画面 left the readout wrong");
     }
     void clickTomeru() {
-        const int before = s().px;
+        const int before = blackboard::pX(s());
         const auto cells = s().cells;
         const bool reached = clickButton(w_.tomeru(), "ストップ");
         if (burstDepth_ == 0)
-            expect(s().px == before && s().cells == cells,
+            expect(blackboard::pX(s()) == before && s().cells == cells,
                    "ストップ while idle changed the lesson");
         else if (reached)
             stopClicked_ = true;
     }
     void clickJidouInRun() {
-        const int before = s().px;
+        const int before = blackboard::pX(s());
         clickButton(w_.jidou(), "自動");
-        expect(s().px == before, "a second 自動 during a run moved P");
+        expect(blackboard::pX(s()) == before, "a second 自動 during a run moved P");
     }
 
     // 自動 from the top level, after typing a small speed so that its pauses are a few ms.
@@ -390,7 +394,7 @@ class Monkey {
         const bool fromCell = s().dragFromCell;
         const int from = s().dragFrom;
         const auto cells = s().cells;
-        const int px = s().px;
+        const int px = blackboard::pX(s());
         sendMouse(QEvent::MouseButtonRelease, button, p);
         if (!buttons_) {
             grabber_ = nullptr;
@@ -414,7 +418,7 @@ class Monkey {
             px = 310;
         }
         expect(s().cells == cells, "the drop left the wrong pieces in the cells");
-        expect(s().px == px, "the drop left P in the wrong place");
+        expect(blackboard::pX(s()) == px, "the drop left P in the wrong place");
     }
 
     void mouseEvent() {
@@ -559,9 +563,9 @@ class Monkey {
 
     // Served by the wait between two steps of a run: a burst of events once per pause.
     void serveRunPause() {
-        if (!form_.running() || burstDepth_ > 0 || s().px == pxAfterBurst_)
+        if (!form_.running() || burstDepth_ > 0 || blackboard::pX(s()) == pxAfterBurst_)
             return;
-        if (pxAfterBurst_ >= 0 && s().px != pxAfterBurst_ - 9)
+        if (pxAfterBurst_ >= 0 && blackboard::pX(s()) != pxAfterBurst_ - 9)
             ++missedPauses_;
         ++burstDepth_;
         const bool longPause = commands::Form1::pauseMs(w_.combo1().text()) > 20;
@@ -577,7 +581,7 @@ class Monkey {
             perform(&Monkey::clickTomeru);
             ++inRunEvents_;
         }
-        pxAfterBurst_ = s().px;
+        pxAfterBurst_ = blackboard::pX(s());
         --burstDepth_;
     }
 
@@ -611,8 +615,9 @@ class Monkey {
 
     void check() {
         const bool inRun = burstDepth_ > 0;
-        const int k = (310 - s().px) / 9;
-        expect(s().px == 310 - 9 * k && k >= 0 && k <= 30, "px is not 310 − 9k, 0 ≤ k ≤ 30");
+        const int k = (310 - blackboard::pX(s())) / 9;
+        expect(blackboard::pX(s()) == 310 - 9 * k && k >= 0 && k <= 30,
+               "px is not 310 − 9k, 0 ≤ k ≤ 30");
         expect(std::all_of(s().cells.begin(), s().cells.end(), validKind), "a cell holds no kind");
         expect(validKind(s().dragKind), "dragKind is no kind");
         checkMarkers();
@@ -625,7 +630,7 @@ class Monkey {
         expect(w_.tomeru().enabled() == inRun, "ストップ is not enabled exactly during the run");
         checkButtons(inRun);
         checkWindowSize();
-        if (s().px < 310)
+        if (blackboard::pX(s()) < 310)
             for (int j = 0; j <= 30; ++j)
                 expect(s().areaTable[static_cast<std::size_t>(j)] == exactArea(s().cells, j),
                        "an area differs from the exact area of the present cells");
@@ -633,15 +638,15 @@ class Monkey {
     }
 
     void checkMarkers() {
-        const int px = s().px;
-        const auto* chi = &w_.kokubanItems.label4[6];
+        const int px = blackboard::pX(s());
+        const auto* chi = &w_.kokubanItems.distanceLabel;
         expect(chi->visible() == (px < 310), "χcm is not visible exactly while px < 310");
         if (chi->visible())
             expect(chi->left() == (px + 310) / 2.0 - 22 && chi->top() == (px > 260 ? 300 : 270),
                    "χcm is out of place");
-        expect(w_.kokubanItems.label4[8].left() == px - 18, "the P label is not at px − 18");
-        expect(w_.kokubanItems.shape1.left() == px - 4, "the P dot is not at px − 4");
-        const auto* m = &w_.kokubanItems.line5[4];
+        expect(w_.kokubanItems.pLabel.left() == px - 18, "the P label is not at px − 18");
+        expect(w_.kokubanItems.pDot.left() == px - 4, "the P dot is not at px − 4");
+        const auto* m = &w_.kokubanItems.distanceMarker;
         const bool offBoard = m->y1() == 800 && m->y2() == 800;
         if (w_.check4().isSet())
             expect((m->y1() == 270 && m->y2() == 270 && m->x2() == px) || (offBoard && px == 310),

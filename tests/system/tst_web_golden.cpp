@@ -1,4 +1,5 @@
 // The golden pictures shared with the browser's tests: sequences of real events on the desktop.
+#include "blackboard/board.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
 
@@ -95,7 +96,7 @@ class Driver {
         QTimer watch;
         bool stopped = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!stopped && form_.running() && form_.state().px == px) {
+            if (!stopped && form_.running() && blackboard::pX(form_.state()) == px) {
                 stopped = true;
                 click("tomeru");
             }

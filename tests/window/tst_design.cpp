@@ -50,10 +50,14 @@ QString hex(Rgb c) {
 QHash<QString, raster::OverlayItem*> overlayByName(Form1Window& w) {
     window::KokubanOverlay& k = w.kokubanItems;
     QHash<QString, raster::OverlayItem*> items{
-        {"Shape1", &k.shape1},          {"Line1", &k.line1},
-        {"Line4(1)", &k.line4},         {"Label1", &k.label1},
-        {"Label2", &k.label2},          {"Line2", &w.hyoItems.line2},
-        {"Line3", &w.hyoItems.line3},   {"Label5", &w.hyoItems.label5},
+        {"Shape1", &k.pDot},
+        {"Line1", &k.trayBand},
+        {"Line4(1)", &k.legendUnderline},
+        {"Label1", &k.legend},
+        {"Label2", &k.legendUnit},
+        {"Line2", &w.hyoItems.line2},
+        {"Line3", &w.hyoItems.line3},
+        {"Label5", &w.hyoItems.label5},
         {"Label7", &w.hyoItems.label7},
     };
     auto addArray = [&](const QString& name, auto& array) {
@@ -61,9 +65,16 @@ QHash<QString, raster::OverlayItem*> overlayByName(Form1Window& w) {
             items.insert(QString("%1(%2)").arg(name).arg(i), &array[i]);
     };
     // Label4 has no element 7.
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 8})
-        items.insert(QString("Label4(%1)").arg(i), &k.label4[i]);
-    addArray("Line5", k.line5);
+    const std::pair<int, raster::OverlayItem*> label4[] = {
+        {0, &k.labelA},      {1, &k.labelB},      {2, &k.labelC},        {3, &k.labelD},
+        {4, &k.lengthLabel}, {5, &k.heightLabel}, {6, &k.distanceLabel}, {8, &k.pLabel}};
+    for (const auto& [i, item] : label4)
+        items.insert(QString("Label4(%1)").arg(i), item);
+    const std::array<raster::OverlayItem*, 8> line5 = {
+        &k.baseLine,       &k.sideCD,         &k.sideDA,         &k.gate,
+        &k.distanceMarker, &k.gateBracket[0], &k.gateBracket[1], &k.gateBracket[2]};
+    for (std::size_t i = 0; i < line5.size(); ++i)
+        items.insert(QString("Line5(%1)").arg(i), line5[i]);
     addArray("Line6", k.line6);
     addArray("Line7", k.line7);
     addArray("Line8", k.line8);
@@ -288,13 +299,14 @@ class TestDesign : public QObject {
     }
 
     void shapeAndMissingElement() {
-        QCOMPARE(w->kokubanItems.shape1.left(), 464.0);
-        QCOMPARE(w->kokubanItems.shape1.top(), 272.0);
-        QCOMPARE(w->kokubanItems.shape1.color(), red);
+        QCOMPARE(w->kokubanItems.pDot.left(), 464.0);
+        QCOMPARE(w->kokubanItems.pDot.top(), 272.0);
+        QCOMPARE(w->kokubanItems.pDot.color(), red);
         // Elements 0 to 6 and 8: eight labels, none for 7.
-        QCOMPARE(w->kokubanItems.label4.all().size(), std::size_t(8));
-        QCOMPARE(&w->kokubanItems.label4[8], &w->kokubanItems.label4.all()[7]);
-        QCOMPARE(w->kokubanItems.line5.size(), std::size_t(8));
+        QCOMPARE(std::size(window::label4), std::size_t(8));
+        for (const window::LabelItem& row : window::label4)
+            QVERIFY(row.index != 7);
+        QCOMPARE(std::size(window::line5), std::size_t(8));
     }
 
     void labelWidths_data() {
@@ -402,7 +414,7 @@ class TestDesign : public QObject {
     void boardLabelsWithoutAntialiasing() {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const raster::OverlayLabel& legend = w->kokubanItems.label1;
+        const raster::OverlayLabel& legend = w->kokubanItems.legend;
         const QRect place(QPoint(int(legend.left()), int(legend.top())) +
                               QPoint(window::pictureBorder, window::pictureBorder),
                           QSize(legend.width(), legend.height()));
@@ -431,23 +443,23 @@ class TestDesign : public QObject {
         QFETCH(Rgb, color);
         w->kokubanItems.line6[0].setY1(50);
         w->kokubanItems.line6[0].setY2(50);
-        w->kokubanItems.line5[0].setX1(20);
-        w->kokubanItems.line5[0].setY1(270);
-        w->kokubanItems.line5[0].setX2(580);
-        w->kokubanItems.line5[0].setY2(270);
-        w->kokubanItems.line5[4].setX1(310);
-        w->kokubanItems.line5[4].setY1(270);
-        w->kokubanItems.line5[4].setX2(330);
-        w->kokubanItems.line5[4].setY2(270);
-        w->kokubanItems.shape1.setLeft(297);
-        w->kokubanItems.shape1.setTop(266);
+        w->kokubanItems.baseLine.setX1(20);
+        w->kokubanItems.baseLine.setY1(270);
+        w->kokubanItems.baseLine.setX2(580);
+        w->kokubanItems.baseLine.setY2(270);
+        w->kokubanItems.distanceMarker.setX1(310);
+        w->kokubanItems.distanceMarker.setY1(270);
+        w->kokubanItems.distanceMarker.setX2(330);
+        w->kokubanItems.distanceMarker.setY2(270);
+        w->kokubanItems.pDot.setLeft(297);
+        w->kokubanItems.pDot.setTop(266);
         QCOMPARE(hex(rgbAt(toQImage(w->kokuban.composed()), at.x(), at.y())), hex(color));
     }
 
     // 284.5 falls on 284; the dot's circle covers the 8 columns from 1 px into its box.
     void realPlacesRoundHalvesToEven() {
-        w->kokubanItems.shape1.setLeft(284.5);
-        w->kokubanItems.shape1.setTop(300);
+        w->kokubanItems.pDot.setLeft(284.5);
+        w->kokubanItems.pDot.setTop(300);
         const QImage board = toQImage(w->kokuban.composed());
         QCOMPARE(hex(rgbAt(board, 284, 303)), hex(green));
         QCOMPARE(hex(rgbAt(board, 285, 303)), hex(red));
@@ -464,7 +476,7 @@ class TestDesign : public QObject {
         QCOMPARE(hex(rgbAt(board, 300, 56)), hex(darkGreen));
         QCOMPARE(hex(rgbAt(board, 68, 224)), hex(white));
         QVERIFY(countOf(board, lightRed) > 0);
-        w->kokubanItems.label4[6].setVisible(false);
+        w->kokubanItems.distanceLabel.setVisible(false);
         QCOMPARE(countOf(toQImage(w->kokuban.composed()), lightRed), 0);
     }
 

@@ -2,6 +2,7 @@
 //
 // The page calls the exports directly (never through ccall, which during a pause would take the
 // pause for its own). Each export runs its handler to the end, then shows what it drew.
+#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/web/form1_window.h"
 #include "window/form1_design.h"
@@ -139,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
         j += "\":";
         j += v;
     };
-    field("px", std::to_string(s.px));
+    field("px", std::to_string(blackboard::pX(s)));
     field("cells", "[" + std::to_string(static_cast<int>(s.cells[0])) + "," +
                        std::to_string(static_cast<int>(s.cells[1])) + "," +
                        std::to_string(static_cast<int>(s.cells[2])) + "]");
@@ -158,9 +159,9 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
                         std::to_string(w.check(1).value()) + "," +
                         std::to_string(w.check(2).value()) + "," +
                         std::to_string(w.check(3).value()) + "]");
-    field("dotLeft", std::to_string(w.kokubanItems.shape1.left()));
-    field("dotTop", std::to_string(w.kokubanItems.shape1.top()));
-    field("markerX2", std::to_string(w.kokubanItems.line5[4].x2()));
+    field("dotLeft", std::to_string(w.kokubanItems.pDot.left()));
+    field("dotTop", std::to_string(w.kokubanItems.pDot.top()));
+    field("markerX2", std::to_string(w.kokubanItems.distanceMarker.x2()));
     // The speed as the program reads it, the pause it makes of it, and the last pause asked;
     // after 終了 the page has no box left to read.
     const std::string speed = w.ended() ? std::string() : w.combo1().text();
