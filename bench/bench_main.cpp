@@ -3,6 +3,7 @@
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "model/area_table.h"
+#include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
 #include "support/glyphs.h"
 #include "support/lesson.h"
@@ -221,6 +222,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The controls as the program draws them: the classic style is far cheaper to paint.
+    platform::qt::useClassicStyle();
     platform::qt::installFontSubstitutes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -11,6 +11,8 @@ constexpr raster::Rgb passedColor = raster::qbColor(15);
 constexpr raster::Rgb insideColor = raster::qbColor(7);
 constexpr raster::Rgb gridColor = raster::qbColor(0);
 constexpr raster::Rgb unusedFillColor = raster::qbColor(6);
+// The pen the grid leaves set, which draws the figure after it.
+constexpr int figurePen = 2;
 
 void drawOutline(raster::Surface& board, int L, std::span<const Corner> corners) {
     board.line(L + corners[0].u, corners[0].y, L + corners[1].u, corners[1].y);
@@ -43,6 +45,16 @@ void drawPiece(raster::Surface& board, model::PieceKind kind, std::int16_t L) {
     fillPiece(board, p, L);
 }
 
+void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std::int16_t left) {
+    board.lineBy(cornerA.x, cornerA.y, 0, baseY - frameTop);
+    // The graph panel leaves the fill style transparent, which would stop every fill.
+    board.setFillStyle(raster::FillStyle::Solid);
+    board.setFillColor(unusedFillColor);
+    for (int i = 0; i < model::cellCount; ++i)
+        drawPiece(board, s.cells[static_cast<std::size_t>(i)],
+                  static_cast<std::int16_t>(cellLeft(left, i)));
+}
+
 } // namespace
 
 void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, std::int16_t left) {
@@ -51,13 +63,21 @@ void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, 
     // and the grey fill of a straddling piece would leak into its passed part.
     if (grid)
         drawGrid(board);
-    board.lineBy(cornerA.x, cornerA.y, 0, baseY - frameTop);
-    // The graph panel leaves the fill style transparent, which would stop every fill.
-    board.setFillStyle(raster::FillStyle::Solid);
-    board.setFillColor(unusedFillColor);
-    for (int i = 0; i < model::cellCount; ++i)
-        drawPiece(board, s.cells[static_cast<std::size_t>(i)],
-                  static_cast<std::int16_t>(cellLeft(left, i)));
+    drawGateAndPieces(s, board, left);
+}
+
+// The grid drawn over the figure covers every pixel of the grid under it, and a fill, bounded
+// by the pen's colour, runs over the grid's black as over the board: so, unless the pen is
+// black, the grid under the figure changes no pixel and is left out.
+void drawFigureUnderGrid(const model::LessonState& s, raster::Surface& board, std::int16_t left) {
+    if (board.foreColor() == gridColor) {
+        drawFigure(s, board, true, left);
+    } else {
+        board.cls();
+        board.setDrawWidth(figurePen);
+        drawGateAndPieces(s, board, left);
+    }
+    drawGrid(board);
 }
 
 // Squares of 1 cm over the frame's height, from near the board's left edge to CD.
@@ -70,7 +90,7 @@ void drawGrid(raster::Surface& board) {
         board.lineBy(gridLeft, frameTop + pxPerCm * i, gridLength, 0, gridColor);
     for (int i = 0; i < columns; ++i)
         board.lineBy(gridLeft + pxPerCm * i, frameTop, 0, baseY - frameTop, gridColor);
-    board.setDrawWidth(2);
+    board.setDrawWidth(figurePen);
 }
 
 } // namespace blackboard

@@ -14,13 +14,14 @@ void Form1::showNewPosition() {
     platform::Form1Window& w = *window_;
     blackboard::placePMarker(state_, w.kokubanItems);
     w.text1().setText(model::readoutText(state_.step));
-    blackboard::drawFigure(state_, w.kokuban.surface(), w.check1().isSet(),
-                           static_cast<std::int16_t>(blackboard::pX(state_)));
+    const auto left = static_cast<std::int16_t>(blackboard::pX(state_));
+    if (w.check1().isSet())
+        blackboard::drawFigureUnderGrid(state_, w.kokuban.surface(), left);
+    else
+        blackboard::drawFigure(state_, w.kokuban.surface(), false, left);
     if (w.check4().isSet())
         blackboard::placeDistanceMarker(state_, w.kokubanItems, true);
     blackboard::placeDistanceLabel(state_, w.kokubanItems);
-    if (w.check1().isSet())
-        blackboard::drawGrid(w.kokuban.surface());
 }
 
 void Form1::susumuClick() {

@@ -18,26 +18,33 @@ int toPixel(double v) {
 }
 
 void OverlayItem::setVisible(bool v) {
+    if (visible_ == v)
+        return;
     visible_ = v;
     changed();
 }
 
+// The old place and the new one apart: far apart, their union would be mostly untouched.
 void OverlayItem::changed() {
     if (!owner_)
         return;
     const Rect now = visible_ ? bounds() : Rect{};
-    owner_->show(shownAt_ | now);
+    owner_->show(shownAt_);
+    owner_->show(now);
     shownAt_ = now;
+}
+
+// Setting what an item already has changes no pixel, so it shows nothing again.
+void OverlayItem::set(double& field, double v) {
+    if (field == v)
+        return;
+    field = v;
+    changed();
 }
 
 OverlayLine::OverlayLine(Rgb color, int width, double x1, double y1, double x2, double y2,
                          bool flatEnds)
     : color_(color), width_(width), flatEnds_(flatEnds), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
-
-void OverlayLine::set(double& field, double v) {
-    field = v;
-    changed();
-}
 
 void OverlayLine::setX1(double v) {
     set(x1_, v);
@@ -98,13 +105,11 @@ OverlayLabel::OverlayLabel(std::string caption, LabelLook look, double left, dou
     : caption_(std::move(caption)), look_(std::move(look)), left_(left), top_(top) {}
 
 void OverlayLabel::setLeft(double v) {
-    left_ = v;
-    changed();
+    set(left_, v);
 }
 
 void OverlayLabel::setTop(double v) {
-    top_ = v;
-    changed();
+    set(top_, v);
 }
 
 FontKey OverlayLabel::fontAt(double ratio) const {
@@ -158,13 +163,11 @@ OverlayShape::OverlayShape(Rgb color, int width, int height, double left, double
     : color_(color), width_(width), height_(height), left_(left), top_(top) {}
 
 void OverlayShape::setLeft(double v) {
-    left_ = v;
-    changed();
+    set(left_, v);
 }
 
 void OverlayShape::setTop(double v) {
-    top_ = v;
-    changed();
+    set(top_, v);
 }
 
 Rect OverlayShape::bounds() const {

@@ -27,12 +27,14 @@ class OverlayItem {
   protected:
     // Asks the picture to show the item where it was and where it is now.
     void changed();
+    // A position's setter: a change shows the item again.
+    void set(double& field, double v);
     Picture* owner() const { return owner_; }
 
   private:
     friend class Picture;
     Picture* owner_ = nullptr;
-    Rect shownAt_;
+    Rect shownAt_; // the bounds when last shown, empty while hidden
     bool visible_ = true;
 };
 
@@ -59,7 +61,6 @@ class OverlayLine : public OverlayItem {
     void paint(Image& out, const Rect& clip) const override;
 
   private:
-    void set(double& field, double v);
     Rgb color_;
     int width_;
     bool flatEnds_;

@@ -27,9 +27,58 @@ void Picture::add(OverlayItem& item, int rank) {
     item.changed();
 }
 
+namespace {
+
+// More rectangles than this cost more to keep apart than composing a little too much.
+constexpr std::size_t damageLimit = 8;
+
+long long areaOf(const Rect& r) {
+    return r.isEmpty() ? 0 : static_cast<long long>(r.w) * r.h;
+}
+
+// What joining two rectangles composes in vain: the part of their union neither covers.
+long long waste(const Rect& a, const Rect& b) {
+    return areaOf(a | b) - areaOf(a) - areaOf(b) + areaOf(a & b);
+}
+
+} // namespace
+
 void Picture::show(const Rect& area) {
-    if (!area.isEmpty() && changed)
+    addDamage(area & Rect{0, 0, width(), height()});
+}
+
+// Rectangles that join without waste are joined, so a step's many strokes inside what its
+// Cls cleared stay one rectangle.
+void Picture::addDamage(Rect area) {
+    if (area.isEmpty())
+        return;
+    for (const Rect& d : damage_)
+        if (d.contains(area))
+            return;
+    for (auto it = damage_.begin(); it != damage_.end();) {
+        if (waste(*it, area) <= 0) {
+            area |= *it;
+            damage_.erase(it);
+            it = damage_.begin();
+        } else {
+            ++it;
+        }
+    }
+    if (damage_.size() == damageLimit) {
+        const auto cheapest =
+            std::min_element(damage_.begin(), damage_.end(), [&area](const Rect& a, const Rect& b) {
+                return waste(a, area) < waste(b, area);
+            });
+        area |= *cheapest;
+        damage_.erase(cheapest);
+    }
+    damage_.push_back(area);
+    if (changed)
         changed(area);
+}
+
+std::vector<Rect> Picture::takeDamage() {
+    return std::exchange(damage_, {});
 }
 
 Rect Picture::toDeviceArea(const Rect& area) const {
@@ -50,8 +99,10 @@ void Picture::compose(const Rect& area, Image& out) const {
         return;
     for (int y = clip.top(); y <= clip.bottom(); ++y)
         std::copy_n(img.row(y) + clip.left(), clip.w, out.row(y) + clip.left());
+    // An item's place as last shown is its bounds, kept: finding them again for every
+    // rectangle of every paint would cost more than the painting.
     for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it)
-        if (it->item->visible() && it->item->bounds().intersects(area))
+        if (it->item->shownAt_.intersects(area))
             it->item->paint(out, clip);
 }
 

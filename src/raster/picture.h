@@ -43,7 +43,12 @@ class Picture {
     // Counts the changes of the recorded texts.
     int recordedTextVersion() const { return textVersion_; }
 
-    // Asked with the logical area to show again whenever the image or an item changes.
+    // The logical rectangles changed since the last call, which whoever shows the picture
+    // composes and copies again, each alone; then forgets them. A changed item gives its old
+    // and its new place apart, so a small item moving far does not damage all between.
+    std::vector<Rect> takeDamage();
+    // Asked with each logical area added to the damage when the image or an item changes;
+    // a change inside what is already damaged asks nothing.
     std::function<void(const Rect& area)> changed;
     // A line's Refresh: whoever shows the picture shows it at once.
     std::function<void()> refreshNow;
@@ -56,10 +61,12 @@ class Picture {
         int rank;
         OverlayItem* item;
     };
+    void addDamage(Rect area);
     Surface surface_;
     std::vector<Ranked> overlay_; // topmost first
     std::map<int, std::string> texts_;
     int textVersion_ = 0;
+    std::vector<Rect> damage_;
 };
 
 } // namespace raster

@@ -74,6 +74,9 @@ TextBox makeText1(QWidget* board) {
     const window::Control& d = window::control("Text1");
     TextBox t(board, controlFont(d.font), rectOf(d));
     t.widget()->setObjectName(qstr(d.name));
+    // The classic box paints all of itself, bevel and face, so a change of the readout leaves
+    // the blackboard under it alone.
+    t.widget()->setAttribute(Qt::WA_OpaquePaintEvent);
     t.setText(d.caption);
     return t;
 }

@@ -42,7 +42,10 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
         updateClient(area);
         announceTexts();
     };
-    picture_.refreshNow = [this] { repaint(); };
+    picture_.refreshNow = [this] {
+        if (!requested_.isEmpty())
+            repaint(requested_);
+    };
 }
 
 void PictureBox::announceTexts() {
@@ -55,13 +58,12 @@ void PictureBox::announceTexts() {
     }
 }
 
-// Drawing and moved items ask for one rectangle, however many changes they make: each request
-// covers the ones before it until the paint, so the region to paint stays a single rectangle.
+// The picture asks only for what its damage newly covers, a few rectangles a step; the paint
+// composes each alone, so the far-apart places of a moved item are not joined.
 void PictureBox::updateClient(const raster::Rect& r) {
-    if (r.isEmpty() || changedSincePaint_.contains(r))
-        return;
-    changedSincePaint_ |= r;
-    update(toQt(changedSincePaint_).translated(contentsRect().topLeft()));
+    const QRect q = toQt(r).translated(contentsRect().topLeft());
+    requested_ += q;
+    update(q);
 }
 
 // Moved to a screen of another pixel ratio, the box keeps its picture at the new ratio: the
@@ -84,15 +86,22 @@ bool PictureBox::event(QEvent* e) {
 // two shades take the device pixels up to where the picture begins, the picture's ratio
 // gives it whole device pixels from there.
 void PictureBox::paintEvent(QPaintEvent* e) {
-    const raster::Rect area = fromQt(e->rect().translated(-contentsRect().topLeft())) &
-                              raster::Rect{0, 0, picture_.width(), picture_.height()};
-    changedSincePaint_ = raster::Rect{};
+    picture_.takeDamage();
+    requested_ = QRegion();
+    announceTexts();
     const double r = devicePixelRatioF();
     QPainter p(this);
     p.setWorldTransform(QTransform::fromScale(1 / r, 1 / r));
     const int inset = static_cast<int>(std::ceil(border * r - 1e-9));
     if (!contentsRect().contains(e->rect()))
         paintFrame(p, inset);
+    for (const QRect& q : e->region())
+        paintClient(p, inset, fromQt(q.translated(-contentsRect().topLeft())));
+}
+
+// Composes one rectangle of the client area and copies it, one to one, onto the device.
+void PictureBox::paintClient(QPainter& p, int inset, const raster::Rect& client) {
+    const raster::Rect area = client & raster::Rect{0, 0, picture_.width(), picture_.height()};
     if (area.isEmpty())
         return;
     picture_.compose(area, composed_);

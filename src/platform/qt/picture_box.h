@@ -4,6 +4,7 @@
 #include "raster/picture.h"
 
 #include <QFrame>
+#include <QRegion>
 
 #include <functional>
 
@@ -31,14 +32,15 @@ class PictureBox : public QFrame {
 
   private:
     void paintFrame(class QPainter& p, int inset);
+    void paintClient(class QPainter& p, int inset, const raster::Rect& client);
     // Repaints a rectangle of the client area.
     void updateClient(const raster::Rect& r);
     // Tells a screen reader that the texts of the image have changed.
     void announceTexts();
     raster::Picture& picture_;
     raster::Image composed_;
-    raster::Rect changedSincePaint_; // of the client area, asked to be repainted
-    int announcedTexts_ = 0;         // the version of the recorded texts a screen reader was told
+    QRegion requested_;      // asked to be repainted since the last paint
+    int announcedTexts_ = 0; // the version of the recorded texts a screen reader was told
 };
 
 } // namespace platform::qt
