@@ -17,6 +17,8 @@ Picture::Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs
             ++textVersion_;
         }
     };
+    // Nothing of a new picture has been shown.
+    show(surface_.takeChangedArea());
 }
 
 void Picture::add(OverlayItem& item, int rank) {

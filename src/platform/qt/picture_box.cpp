@@ -44,7 +44,7 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
     };
     picture_.refreshNow = [this] {
         if (!requested_.isEmpty())
-            repaint(requested_);
+            repaint(toQt(requested_).translated(contentsRect().topLeft()));
     };
 }
 
@@ -61,9 +61,8 @@ void PictureBox::announceTexts() {
 // The picture asks only for what its damage newly covers, a few rectangles a step; the paint
 // composes each alone, so the far-apart places of a moved item are not joined.
 void PictureBox::updateClient(const raster::Rect& r) {
-    const QRect q = toQt(r).translated(contentsRect().topLeft());
-    requested_ += q;
-    update(q);
+    requested_ |= r;
+    update(toQt(r).translated(contentsRect().topLeft()));
 }
 
 // Moved to a screen of another pixel ratio, the box keeps its picture at the new ratio: the
@@ -87,7 +86,7 @@ bool PictureBox::event(QEvent* e) {
 // gives it whole device pixels from there.
 void PictureBox::paintEvent(QPaintEvent* e) {
     picture_.takeDamage();
-    requested_ = QRegion();
+    requested_ = raster::Rect{};
     announceTexts();
     const double r = devicePixelRatioF();
     QPainter p(this);

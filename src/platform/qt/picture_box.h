@@ -4,7 +4,6 @@
 #include "raster/picture.h"
 
 #include <QFrame>
-#include <QRegion>
 
 #include <functional>
 
@@ -39,7 +38,7 @@ class PictureBox : public QFrame {
     void announceTexts();
     raster::Picture& picture_;
     raster::Image composed_;
-    QRegion requested_;      // asked to be repainted since the last paint
+    raster::Rect requested_; // of the client area, holding all asked to be repainted
     int announcedTexts_ = 0; // the version of the recorded texts a screen reader was told
 };
 

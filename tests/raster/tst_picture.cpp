@@ -1,0 +1,210 @@
+// A picture's damage: the rectangles a change asks to show again, and that composing only them
+// leaves the same pixels as composing all.
+#include "raster/picture.h"
+#include "support/glyphs.h"
+
+#include <QFont>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using raster::OverlayLabel;
+using raster::OverlayLine;
+using raster::OverlayShape;
+using raster::Picture;
+using raster::Rect;
+
+namespace {
+
+constexpr raster::Rgb green = 0x008000;
+constexpr raster::Rgb white = 0xFFFFFF;
+constexpr raster::Rgb red = 0xFF0000;
+
+// A board with a line, a label and a dot, as the blackboard holds its markers.
+struct Board {
+    explicit Board(double ratio = 1.0) : picture(300, 200, green, testGlyphs(), ratio) {
+        picture.add(line, 1);
+        picture.add(label, 2);
+        picture.add(dot, 0);
+        picture.takeDamage();
+    }
+    Picture picture;
+    OverlayLine line{red, 5, 20, 40, 60, 40};
+    OverlayLabel label{"Ｐ", {"ＭＳ Ｐゴシック", 24, false, white}, 100, 100};
+    OverlayShape dot{red, 10, 8, 200, 150};
+};
+
+enum class Change {
+    LineAlong,
+    HideLine,
+    LabelFar,
+    LabelAlong,
+    DotUp,
+    DotDiagonal,
+    HideDot,
+    ShowDot,
+    Same
+};
+// What the damage is made of: the union of the old and new bounds, both apart, one of them, none.
+enum class Expect { Joined, Apart, Old, New, None };
+
+struct Outcome {
+    std::vector<Rect> damage;
+    std::vector<Rect> before, after; // the changed items' bounds
+};
+
+Outcome apply(Board& b, Change c) {
+    Outcome o;
+    const auto step = [&](raster::OverlayItem& item, auto move) {
+        o.before.push_back(item.visible() ? item.bounds() : Rect{});
+        move();
+        o.after.push_back(item.visible() ? item.bounds() : Rect{});
+    };
+    switch (c) {
+    case Change::HideLine:
+        step(b.line, [&] { b.line.setVisible(false); });
+        break;
+    case Change::LineAlong:
+        step(b.line, [&] { b.line.setX2(69); });
+        break;
+    case Change::LabelFar:
+        step(b.label, [&] { b.label.setLeft(240); });
+        break;
+    case Change::LabelAlong:
+        step(b.label, [&] { b.label.setLeft(91); });
+        break;
+    case Change::DotUp:
+        step(b.dot, [&] { b.dot.setTop(20); });
+        break;
+    case Change::DotDiagonal:
+        step(b.dot, [&] { b.dot.setLeft(209), b.dot.setTop(159); });
+        break;
+    case Change::HideDot:
+        step(b.dot, [&] { b.dot.setVisible(false); });
+        break;
+    case Change::ShowDot:
+        b.dot.setVisible(false);
+        b.picture.takeDamage();
+        step(b.dot, [&] { b.dot.setVisible(true); });
+        break;
+    case Change::Same:
+        step(b.label, [&] { b.label.setLeft(100), b.label.setTop(100), b.label.setVisible(true); });
+        break;
+    }
+    o.damage = b.picture.takeDamage();
+    return o;
+}
+
+// Rectangles as text, so that a failing comparison shows them.
+QString text(const std::vector<Rect>& rs) {
+    QString t;
+    for (const Rect& r : rs)
+        t += QString("(%1,%2 %3x%4)").arg(r.x).arg(r.y).arg(r.w).arg(r.h);
+    return t;
+}
+
+// The pixels where two images differ, as a logical rectangle at most as big as the image.
+Rect differing(const raster::Image& a, const raster::Image& b) {
+    Rect r;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y))
+                r |= Rect{x, y, 1, 1};
+    return r;
+}
+
+} // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QFont::insertSubstitution("ＭＳ Ｐゴシック", "Monapo"); }
+    void movedItemDamagesItsPlaces_data();
+    void movedItemDamagesItsPlaces();
+    void drawingDamagesWhatItDrew();
+    void composingTheDamageShowsAll_data();
+    void composingTheDamageShowsAll();
+};
+
+void TestPicture::movedItemDamagesItsPlaces_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<Expect>("expect");
+    QTest::newRow("line longer") << Change::LineAlong << Expect::Joined;
+    QTest::newRow("line hidden") << Change::HideLine << Expect::Old;
+    QTest::newRow("label moved far") << Change::LabelFar << Expect::Apart;
+    QTest::newRow("label a step left: joined without waste")
+        << Change::LabelAlong << Expect::Joined;
+    QTest::newRow("dot moved far up") << Change::DotUp << Expect::Apart;
+    QTest::newRow("dot hidden") << Change::HideDot << Expect::Old;
+    QTest::newRow("dot shown") << Change::ShowDot << Expect::New;
+    QTest::newRow("set to what it is") << Change::Same << Expect::None;
+}
+
+// The damage is exactly the old and the new bounds: joined only where the union wastes
+// nothing, never the wide rectangle between far places.
+void TestPicture::movedItemDamagesItsPlaces() {
+    QFETCH(Change, change);
+    QFETCH(Expect, expect);
+    Board b;
+    std::vector<Rect> asked;
+    b.picture.changed = [&asked](const Rect& r) { asked.push_back(r); };
+    const Outcome o = apply(b, change);
+    const Rect old = o.before.front(), now = o.after.back();
+    const std::vector<Rect> expected[] = {{old | now}, {old, now}, {old}, {now}, {}};
+    QCOMPARE(text(o.damage), text(expected[static_cast<int>(expect)]));
+    QCOMPARE(asked.empty(), expect == Expect::None);
+    QVERIFY(b.picture.takeDamage().empty());
+}
+
+// Drawing damages the rectangle it drew; strokes inside what is already damaged add nothing,
+// and a picture nothing changed has no damage.
+void TestPicture::drawingDamagesWhatItDrew() {
+    Picture fresh(300, 200, green, testGlyphs());
+    QCOMPARE(text(fresh.takeDamage()), text({{0, 0, 300, 200}}));
+    Board b;
+    raster::Surface& s = b.picture.surface();
+    QVERIFY(b.picture.takeDamage().empty());
+    int asked = 0;
+    b.picture.changed = [&asked](const Rect&) { ++asked; };
+    s.setDrawWidth(1);
+    s.line(10, 10, 110, 10);
+    s.line(20, 10, 60, 10);
+    s.line(250, 190, 250, 199);
+    const std::vector<Rect> damage = b.picture.takeDamage();
+    QCOMPARE(text(damage), text({{10, 10, 101, 1}, {250, 190, 1, 10}}));
+    QCOMPARE(asked, 2);
+    QVERIFY(b.picture.takeDamage().empty());
+}
+
+void TestPicture::composingTheDamageShowsAll_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<Change>("change");
+    for (const double r : {1.0, 1.5, 2.0}) {
+        const QByteArray at = " at " + QByteArray::number(r);
+        QTest::newRow("line longer" + at) << r << Change::LineAlong;
+        QTest::newRow("label along" + at) << r << Change::LabelAlong;
+        QTest::newRow("dot diagonal" + at) << r << Change::DotDiagonal;
+        QTest::newRow("dot hidden" + at) << r << Change::HideDot;
+    }
+}
+
+// What a box does on each step: compose only the damage over what it showed before. That
+// must leave every pixel as composing the whole picture afresh, under a line just drawn too.
+void TestPicture::composingTheDamageShowsAll() {
+    QFETCH(double, ratio);
+    QFETCH(Change, change);
+    Board b(ratio);
+    raster::Image shown = b.picture.composed();
+    b.picture.surface().setDrawWidth(3);
+    b.picture.surface().line(30, 170, 280, 20, white);
+    const raster::Image before = shown;
+    for (const Rect& r : apply(b, change).damage)
+        b.picture.compose(r, shown);
+    const raster::Image whole = b.picture.composed();
+    QCOMPARE(differing(shown, whole), Rect{});
+    QVERIFY(!differing(before, whole).isEmpty());
+}
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"
