@@ -51,7 +51,7 @@ class PaintLog : public QObject {
 
 // The markers a step moves: P's label and dot, the distance marker and its label.
 std::vector<raster::OverlayItem*> markers(window::KokubanOverlay& o) {
-    return {&o.label4[8], &o.shape1, &o.line5[4], &o.label4[6]};
+    return {&o.pLabel, &o.pDot, &o.distanceMarker, &o.distanceLabel};
 }
 
 std::vector<QRect> placesOf(const std::vector<raster::OverlayItem*>& items) {
@@ -139,7 +139,7 @@ void TestRepaint::stepRepaintsItsDamage() {
             pictures.push_back(toQImage(picture->composed()));
         const std::vector<QRect> was = placesOf(markers(w.kokubanItems));
         log.painted.clear();
-        const int px = form.state().px;
+        const int step = form.state().step;
         form.susumuClick();
         QApplication::processEvents();
         const std::vector<QRect> now = placesOf(markers(w.kokubanItems));
@@ -161,7 +161,7 @@ void TestRepaint::stepRepaintsItsDamage() {
         QVERIFY2((differing(after, toQImage(w.kokuban.composed())) - children).isEmpty(),
                  "the screen as a full paint shows it");
         // A picture that changed is repainted; one nothing was drawn on, not at all.
-        const bool moved = form.state().px != px;
+        const bool moved = form.state().step != step;
         const bool drawnOn[] = {moved, moved && table, moved && graph};
         for (std::size_t b = 0; b < boxes.size(); ++b) {
             const bool painted = !log.of(boxes[b].first).isEmpty();
