@@ -105,7 +105,9 @@ void History::compact() {
     for (std::size_t i = 0; i < calls_.size(); ++i)
         if (calls_[i]) {
             moved[i] = kept;
-            calls_[kept++] = std::move(calls_[i]);
+            if (kept != i)
+                calls_[kept] = std::move(calls_[i]);
+            ++kept;
         }
     calls_.resize(kept);
     for (auto& [key, index] : latest_)

@@ -564,6 +564,11 @@ void overdraw(Surface& s, Overdrawing kind, int times) {
     s.setFillStyle(FillStyle::Solid);
     s.setFillColor(blue);
     s.setFont("ＭＳ Ｐゴシック", false, 12);
+    // Drawn first and never over: it stays kept however much is dropped after it.
+    s.setForeColor(white);
+    s.setCurrentX(120);
+    s.setCurrentY(250);
+    s.print("kept");
     for (int i = 0; i < times; ++i) {
         switch (kind) {
         case Overdrawing::EraseAndRedraw:
