@@ -30,7 +30,7 @@ need_packages() {
 
 runtime_packages=(qt6-base-dev qt6-translations-l10n fonts-monapo fonts-ipafont-gothic fonts-liberation2)
 build_packages=(cmake make g++ "${runtime_packages[@]}")
-test_packages=(clang-format xvfb xdotool x11-utils libx11-dev imagemagick clang libclang-rt-14-dev libbenchmark-dev
+test_packages=(locales clang-format xvfb xdotool x11-utils libx11-dev imagemagick clang libclang-rt-14-dev libbenchmark-dev
     dpkg-dev desktop-file-utils lintian appstream)
 
 # Configures and builds one build tree: build DIR [cmake options...]

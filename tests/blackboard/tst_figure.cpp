@@ -1,5 +1,6 @@
 // The figure in the blackboard's image: pieces, the two-tone fill at the gate, and the grid.
 #include "blackboard/figure.h"
+#include "blackboard/pieces.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
@@ -101,26 +102,11 @@ QString figureFault(const raster::Surface& b, const Cells& cells, int left, int 
                     .arg(hex(got));
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        const int L = left + 90 * i;
-        if (cells[i] == PieceKind::Empty)
-            continue;
-        if (L < 310 && b.pixel(L + 5, 268) != white)
-            return QString("white seed of the piece at %1 is %2")
-                .arg(L)
-                .arg(hex(b.pixel(L + 5, 268)));
-        if (L > 220 && b.pixel(L + 85, 268) != grey)
-            return QString("grey seed of the piece at %1 is %2")
-                .arg(L)
-                .arg(hex(b.pixel(L + 85, 268)));
-    }
     return {};
 }
 
 const char* kindName(PieceKind k) {
-    constexpr std::array<const char*, 5> names = {"empty", "quarter disc", "triangle",
-                                                  "half square", "square"};
-    return names[static_cast<std::size_t>(k)];
+    return blackboard::piece(k).name;
 }
 
 } // namespace

@@ -132,11 +132,14 @@ class TestFrameTray : public WindowTest {
     void steps() {
         QFETCH(int, px);
         QFETCH(QPointF, label);
+        const QPointF labelAtB(w->kokubanItems.pLabel.left(), w->kokubanItems.pLabel.top());
+        const QPointF dotAtB(w->kokubanItems.pDot.left(), w->kokubanItems.pDot.top());
         step(px);
+        // The P label and dot move with P from their places at B, as far as P has moved.
+        const QPointF moved(px - 310, 0);
         QCOMPARE(QPointF(w->kokubanItems.pLabel.left(), w->kokubanItems.pLabel.top()),
-                 QPointF(px - 18, 270));
-        QCOMPARE(QPointF(w->kokubanItems.pDot.left(), w->kokubanItems.pDot.top()),
-                 QPointF(px - 4, 266));
+                 labelAtB + moved);
+        QCOMPARE(QPointF(w->kokubanItems.pDot.left(), w->kokubanItems.pDot.top()), dotAtB + moved);
         QCOMPARE(ends(w->kokubanItems.distanceMarker), QLineF(310, 270, px, 270));
         QCOMPARE(QPointF(w->kokubanItems.distanceLabel.left(), w->kokubanItems.distanceLabel.top()),
                  label);

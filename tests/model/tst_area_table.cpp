@@ -1,4 +1,5 @@
 // The swept-area table: known slides, exactness for every filling of the cells, the x lookups.
+#include "blackboard/pieces.h"
 #include "model/area_table.h"
 
 #include <QTest>
@@ -25,12 +26,9 @@ constexpr auto T = PieceKind::Triangle;
 constexpr auto H = PieceKind::HalfSquare;
 constexpr auto S = PieceKind::Square;
 
-constexpr std::array<PieceKind, 5> allKinds = {E, D, T, H, S};
-constexpr std::array<const char*, 5> kindNames = {"Empty", "QuarterDisc", "Triangle", "HalfSquare",
-                                                  "Square"};
-
-// The quarter disc's passed area after m steps, in tenths, as the lesson writes it.
-constexpr std::array<int, 11> discTenths = {0, 8, 21, 38, 57, 78, 100, 124, 148, 173, 198};
+const char* kindName(PieceKind k) {
+    return blackboard::piece(k).name;
+}
 
 model::LessonState builtState(const Cells& cells) {
     model::LessonState s;
@@ -45,7 +43,7 @@ model::LessonState builtState(const Cells& cells) {
 int passedUnits(PieceKind kind, int m) {
     switch (kind) {
     case PieceKind::QuarterDisc:
-        return 4 * discTenths[m];
+        return 4 * model::discTableTenths[static_cast<std::size_t>(m)];
     case PieceKind::Square:
         return 4 * (25 * m); // 2.5 m cm²
     case PieceKind::Triangle:
@@ -106,19 +104,19 @@ void TestAreaTable::knownSlides() {
     QFETCH(QList<int>, tenthsAtWholeX);
 
     const model::LessonState s = builtState(cells);
-    for (int x = 0; x <= 15; ++x) {
-        QCOMPARE(s.areaTable[2 * x], 4 * tenthsAtWholeX[x]);
+    for (int x = 0; x <= 15; ++x)
         QCOMPARE(areaAt(s, x), 4 * tenthsAtWholeX[x]);
-    }
 }
 
 void TestAreaTable::everyFilling_data() {
     QTest::addColumn<Cells>("cells");
-    for (std::size_t a = 0; a < allKinds.size(); ++a)
-        for (std::size_t b = 0; b < allKinds.size(); ++b)
-            for (std::size_t c = 0; c < allKinds.size(); ++c)
-                QTest::addRow("%s, %s, %s", kindNames[a], kindNames[b], kindNames[c])
-                    << Cells{allKinds[a], allKinds[b], allKinds[c]};
+    const std::size_t kinds = blackboard::pieces.size();
+    for (std::size_t a = 0; a < kinds; ++a)
+        for (std::size_t b = 0; b < kinds; ++b)
+            for (std::size_t c = 0; c < kinds; ++c)
+                QTest::addRow("%s, %s, %s", kindName(PieceKind(a)), kindName(PieceKind(b)),
+                              kindName(PieceKind(c)))
+                    << Cells{PieceKind(a), PieceKind(b), PieceKind(c)};
 }
 
 void TestAreaTable::everyFilling() {

@@ -243,8 +243,7 @@ void TestNumbers::parseRandomBytes() {
 
 void TestNumbers::independentOfLocale() {
     const CommaLocale locale;
-    if (!locale.active)
-        QSKIP("no locale with a decimal comma is installed");
+    QVERIFY2(locale.active, "no locale with a decimal comma: neither in LOCPATH nor installed");
     QVERIFY(parse("2.5") == 2.5);
     QVERIFY(parse("2,5") == 2.0);
     QCOMPARE(QByteArray::fromStdString(model::numberText(2.5)), QByteArray(" 2.5"));

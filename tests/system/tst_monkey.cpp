@@ -2,6 +2,8 @@
 // lesson window, inside and outside automatic runs, with the lesson's invariants checked after
 // each.
 #include "blackboard/board.h"
+#include "blackboard/pieces.h"
+#include "blackboard/tray_outlines.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
@@ -32,9 +34,6 @@ long long envNumber(const char* name, long long fallback) {
     return ok ? v : fallback;
 }
 
-// The quarter disc's area past the gate after h half-centimetre steps, in tenths of a cm².
-constexpr std::array<int, 11> quarterDiscTenths = {0, 8, 21, 38, 57, 78, 100, 124, 148, 173, 198};
-
 // Area of one piece past the gate after h of its half-centimetre strips, in 1/40 cm², from its
 // shape: a square gains 5 cm × 0.5 cm a strip, the half piece half of that, the triangle has
 // (h/2)²/2 cm².
@@ -47,7 +46,7 @@ int pieceArea(PieceKind kind, int h) {
     case PieceKind::Triangle:
         return 5 * h * h;
     case PieceKind::QuarterDisc:
-        return 4 * quarterDiscTenths[static_cast<std::size_t>(h)];
+        return 4 * model::discTableTenths[static_cast<std::size_t>(h)];
     case PieceKind::Empty:
         break;
     }
@@ -62,7 +61,7 @@ int exactArea(const std::array<PieceKind, 3>& cells, int k) {
 }
 
 bool validKind(PieceKind k) {
-    return int(k) >= 0 && int(k) <= 4;
+    return int(k) >= 0 && std::size_t(k) < blackboard::pieces.size();
 }
 
 struct LineEnds {
@@ -88,6 +87,8 @@ class Monkey {
         : form_(form), w_(form.window()), rng_(seed), seed_(seed), budget_(budget) {
         for (auto* l : allOutlines())
             home_.push_back(endsOf(l));
+        labelAtB_ = w_.kokubanItems.pLabel.left();
+        dotAtB_ = w_.kokubanItems.pDot.left();
         QObject::connect(&pauseServer_, &QTimer::timeout, [this] { serveRunPause(); });
         pauseServer_.setTimerType(Qt::PreciseTimer);
         pauseServer_.start(0);
@@ -121,16 +122,12 @@ class Monkey {
   private:
     using Action = void (Monkey::*)();
 
+    // Every kind's tray outline, kind after kind.
     std::vector<raster::OverlayLine*> allOutlines() const {
         std::vector<raster::OverlayLine*> out;
-        for (auto& l : w_.kokubanItems.line6)
-            out.push_back(&l);
-        for (auto& l : w_.kokubanItems.line7)
-            out.push_back(&l);
-        for (auto& l : w_.kokubanItems.line8)
-            out.push_back(&l);
-        for (auto& l : w_.kokubanItems.line9)
-            out.push_back(&l);
+        for (std::size_t k = 1; k < blackboard::pieces.size(); ++k)
+            for (auto& l : blackboard::trayLines(w_.kokubanItems, PieceKind(k)))
+                out.push_back(&l);
         return out;
     }
 
@@ -331,11 +328,9 @@ class Monkey {
         PieceKind k = before;
         const double x = b.x(), y = b.y();
         if (y < 100) {
-            static constexpr std::array<std::array<int, 2>, 4> zones = {
-                {{200, 300}, {300, 400}, {400, 500}, {500, 580}}};
-            for (int i = 0; i < 4; ++i)
-                if (zones[i][0] < x && x < zones[i][1]) {
-                    k = PieceKind(i + 1);
+            for (std::size_t i = 1; i < blackboard::pieces.size(); ++i)
+                if (blackboard::pieces[i].homeLeft < x && x < blackboard::pieces[i].zoneRight) {
+                    k = PieceKind(i);
                     break;
                 }
         }
@@ -364,16 +359,14 @@ class Monkey {
 
     // The outline of the dragged kind has its top-left 35 px left of and above the pointer.
     void checkDraggedOutline(QPoint b) {
-        struct Range {
-            std::size_t first, count;
-            int homeLeft;
-        };
-        static constexpr std::array<Range, 5> byKind = {
-            {{0, 0, 0}, {11, 12, 200}, {8, 3, 300}, {4, 4, 400}, {0, 4, 500}}};
-        const Range r = byKind[static_cast<std::size_t>(s().dragKind)];
-        const double dx = b.x() - 35 - r.homeLeft, dy = b.y() - 35 - 10;
+        const blackboard::Piece& p = blackboard::piece(s().dragKind);
+        const double dx = b.x() - 35 - p.homeLeft, dy = b.y() - 35 - p.homeTop;
         const auto lines = allOutlines();
-        for (std::size_t i = r.first; i < r.first + r.count; ++i) {
+        const auto dragged = blackboard::trayLines(w_.kokubanItems, s().dragKind);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (std::none_of(dragged.begin(), dragged.end(),
+                             [&](const raster::OverlayLine& l) { return &l == lines[i]; }))
+                continue;
             const LineEnds h = home_[i];
             expect(endsOf(lines[i]) == LineEnds{h.x1 + dx, h.y1 + dy, h.x2 + dx, h.y2 + dy},
                    "the dragged outline is not under the pointer");
@@ -644,8 +637,11 @@ class Monkey {
         if (chi->visible())
             expect(chi->left() == (px + 310) / 2.0 - 22 && chi->top() == (px > 260 ? 300 : 270),
                    "χcm is out of place");
-        expect(w_.kokubanItems.pLabel.left() == px - 18, "the P label is not at px − 18");
-        expect(w_.kokubanItems.pDot.left() == px - 4, "the P dot is not at px − 4");
+        // The P label and dot move with P, as far as P has moved from B.
+        expect(w_.kokubanItems.pLabel.left() == labelAtB_ + (px - 310),
+               "the P label did not move with P");
+        expect(w_.kokubanItems.pDot.left() == dotAtB_ + (px - 310),
+               "the P dot did not move with P");
         const auto* m = &w_.kokubanItems.distanceMarker;
         const bool offBoard = m->y1() == 800 && m->y2() == 800;
         if (w_.check4().isSet())
@@ -684,6 +680,7 @@ class Monkey {
     QString current_;
     std::deque<QString> recent_;
     std::vector<LineEnds> home_;
+    double labelAtB_ = 0, dotAtB_ = 0;
     QTimer pauseServer_;
     int burstDepth_ = 0;
     int pxAfterBurst_ = -1;

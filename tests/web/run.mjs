@@ -402,6 +402,13 @@ test('accessible names, readable panels and the tab order', async () => {
   }
   equal(order, ['gamen', 'end', 'Combo1', 'Check2', 'kokuban', 'susumu', 'modoru', 'jidou', 'Check3',
     'Check1', 'hyo', 'Command1', 'Check4', 'Text1', 'Command2'], 'tab order');
+  // Shift+Tab walks the whole order back to the first.
+  const back = [order[order.length - 1]];
+  for (let i = 0; i < 14; ++i) {
+    await page.key('Shift+Tab');
+    back.push(await focused(page));
+  }
+  equal(back, [...order].reverse(), 'tab order backwards');
   // The keyboard works the focused control.
   await focus(page, 'susumu');
   await page.key('Space');
