@@ -10,6 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+if ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "release check skipped: the sources are not a git clone, so there is no commit to release"
+    exit 0
+fi
 first=$work/a/kansu
 second=$work/elsewhere/another-name
 git clone -q --no-hardlinks "$top" "$first"

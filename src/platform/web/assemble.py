@@ -80,7 +80,7 @@ def licence_notice(copyright_path):
     return (f"The controls use \u201c{SUBSET_FAMILY}\u201d, a subset of the font Monapo"
             " (monapo.ttf) made with fontTools: the characters the page shows, under a name of"
             " its own. To use the original font instead, put a URL of monapo.ttf in place of the"
-            " data URL of the page's @font-face rule.\n" + stanza.group(1) + "\n\n" + body)
+            " data URL of the page's @font-face rule.\n\n" + stanza.group(1) + "\n\n" + body)
 
 
 def one_file(template, parts):
