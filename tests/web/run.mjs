@@ -7,6 +7,7 @@ import {
   inputValue, isDisabled, mouseClick, pagePath, pause, play, press, shownHash, state, tap, waitState,
 } from './common.mjs';
 import { startEngine } from './engines.mjs';
+import { screenTests } from './screen.mjs';
 
 const tests = [];
 // needs: what the test's input takes of the engine (touch, pen); elsewhere it is skipped.
@@ -521,6 +522,8 @@ test('the licences are in the file, and the 終了 notice shows them on request'
     check(text.includes(part), `the notice shows ${part}`);
   await done(page);
 });
+
+screenTests(test, () => engine);
 
 const args = process.argv.slice(2);
 const engineAt = args.indexOf('--engine');
