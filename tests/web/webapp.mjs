@@ -114,100 +114,85 @@ async function profile() {
   return context;
 }
 
-test('the folder is a web app Chromium can install, under the README\'s policy', async () => {
+// A server of the folder's files and a pupil's browser, both ended once fn is done.
+async function served(fn) {
+  const server = await serve(build());
+  const context = await profile();
+  try {
+    await fn(server, context);
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
+// Waits until the page's browser keeps the next build alone.
+const newBuildKept = (page) => cachesBecome(page,
+  (names) => names.length === 1 && names[0].endsWith('-2'), 'the new build kept in place of the old');
+
+test('the folder is a web app Chromium can install, under the README\'s policy', () => served(async (server, context) => {
   check(policy && !/'unsafe-inline'|'unsafe-eval'/.test(policy), `a strict policy in the README: ${policy}`);
-  const server = await serve(build());
-  const context = await profile();
-  try {
-    const { page, errors } = await visit(context, server.url);
-    const cdp = await context.newCDPSession(page);
-    const { errors: manifestErrors, data } = await cdp.send('Page.getAppManifest');
-    equal(manifestErrors, [], 'manifest errors');
-    check(data, 'no manifest');
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    equal(installabilityErrors, [], 'installability errors');
-    const shown = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel=manifest]');
-      return (await fetch(link.href)).json();
-    });
-    equal([shown.name, shown.lang], ['関数の利用', 'ja'], 'name and language');
-    check(['standalone', 'fullscreen'].includes(shown.display), `display ${shown.display}`);
-    check(shown.icons.some((i) => i.sizes === '256x256' && i.type === 'image/png'), 'a large icon');
-    await works(page);
-    await clean(page, errors);
-  } finally {
-    await context.close();
-    await server.stop();
-  }
-});
+  const { page, errors } = await visit(context, server.url);
+  const cdp = await context.newCDPSession(page);
+  const { errors: manifestErrors, data } = await cdp.send('Page.getAppManifest');
+  equal(manifestErrors, [], 'manifest errors');
+  check(data, 'no manifest');
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  equal(installabilityErrors, [], 'installability errors');
+  const shown = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return (await fetch(link.href)).json();
+  });
+  equal([shown.name, shown.lang], ['関数の利用', 'ja'], 'name and language');
+  check(['standalone', 'fullscreen'].includes(shown.display), `display ${shown.display}`);
+  check(shown.icons.some((i) => i.sizes === '256x256' && i.type === 'image/png'), 'a large icon');
+  await works(page);
+  await clean(page, errors);
+}));
 
-test('after one visit the lesson opens and works with the server stopped and no network', async () => {
-  const server = await serve(build());
-  const context = await profile();
-  try {
-    const first = await visit(context, server.url);
-    await first.page.close();
-    await server.stop();
-    await context.setOffline(true);
-    const { page, errors } = await visit(context, server.url);
-    equal(await page.title(), '３.１次関数 (by Tolvane)', 'title');
-    await works(page);
-    await page.click('#jidou');
-    await page.waitForFunction(() => window.tolvane.state().px < 301);
-    await page.click('#tomeru');
-    await clean(page, errors);
-  } finally {
-    await context.close();
-  }
-});
+test('after one visit the lesson opens and works with the server stopped and no network', () => served(async (server, context) => {
+  const first = await visit(context, server.url);
+  await first.page.close();
+  await server.stop();
+  await context.setOffline(true);
+  const { page, errors } = await visit(context, server.url);
+  equal(await page.title(), '３.１次関数 (by Tolvane)', 'title');
+  await works(page);
+  await page.click('#jidou');
+  await page.waitForFunction(() => window.tolvane.state().px < 301);
+  await page.click('#tomeru');
+  await clean(page, errors);
+}));
 
-test('a new build on the server replaces the kept one at the next visit, and is kept in its place', async () => {
-  const files = build();
-  const server = await serve(files);
-  const context = await profile();
-  try {
-    const old = await visit(context, server.url);
-    await old.page.close();
-    server.files = nextBuild(files);
-    const { page, errors } = await visit(context, server.url);
-    equal(await page.evaluate(() => window.tolvaneBuild), 2, 'the new build at the next visit');
-    await cachesBecome(page, (names) => names.length === 1 && names[0].endsWith('-2'),
-      'the new build kept in place of the old');
-    await works(page);
-    await clean(page, errors);
-    await page.close();
-    await server.stop();
-    await context.setOffline(true);
-    const offline = await visit(context, server.url);
-    equal(await offline.page.evaluate(() => window.tolvaneBuild), 2, 'the new build kept for no network');
-    await works(offline.page);
-  } finally {
-    await context.close();
-    await server.stop();
-  }
-});
+test('a new build on the server replaces the kept one at the next visit, and is kept in its place', () => served(async (server, context) => {
+  const old = await visit(context, server.url);
+  await old.page.close();
+  server.files = nextBuild(server.files);
+  const { page, errors } = await visit(context, server.url);
+  equal(await page.evaluate(() => window.tolvaneBuild), 2, 'the new build at the next visit');
+  await newBuildKept(page);
+  await works(page);
+  await clean(page, errors);
+  await page.close();
+  await server.stop();
+  await context.setOffline(true);
+  const offline = await visit(context, server.url);
+  equal(await offline.page.evaluate(() => window.tolvaneBuild), 2, 'the new build kept for no network');
+  await works(offline.page);
+}));
 
-test('a page left open keeps its build while a new one arrives', async () => {
-  const files = build();
-  const server = await serve(files);
-  const context = await profile();
-  try {
-    const open = await visit(context, server.url);
-    await open.page.click('#susumu');
-    server.files = nextBuild(files);
-    const next = await visit(context, server.url);
-    equal(await next.page.evaluate(() => window.tolvaneBuild), 2, 'the new build in a new tab');
-    await cachesBecome(next.page, (names) => names.length === 1 && names[0].endsWith('-2'),
-      'the new build kept in place of the old');
-    equal(await open.page.evaluate(() => window.tolvaneBuild), undefined, 'the open page not reloaded');
-    await open.page.click('#susumu');
-    equal((await state(open.page)).px, 292, 'the open page goes on');
-    await clean(open.page, open.errors);
-  } finally {
-    await context.close();
-    await server.stop();
-  }
-});
+test('a page left open keeps its build while a new one arrives', () => served(async (server, context) => {
+  const open = await visit(context, server.url);
+  await open.page.click('#susumu');
+  server.files = nextBuild(server.files);
+  const next = await visit(context, server.url);
+  equal(await next.page.evaluate(() => window.tolvaneBuild), 2, 'the new build in a new tab');
+  await newBuildKept(next.page);
+  equal(await open.page.evaluate(() => window.tolvaneBuild), undefined, 'the open page not reloaded');
+  await open.page.click('#susumu');
+  equal((await state(open.page)).px, 292, 'the open page goes on');
+  await clean(open.page, open.errors);
+}));
 
 const only = process.argv[2];
 let failed = 0, ran = 0;
