@@ -16,10 +16,17 @@ if ! git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
 fi
 first=$work/a/kansu
 second=$work/elsewhere/another-name
-git clone -q --no-hardlinks "$top" "$first"
-git clone -q --no-hardlinks "$top" "$second"
+commit=$(git -C "$top" rev-parse HEAD)
+for clone in "$first" "$second"; do
+    git clone -q --no-hardlinks "$top" "$clone"
+    git -C "$clone" checkout -q "$commit"
+done
 jobs=${TOLVANE_RELEASE_JOBS:-$(( ($(nproc) + 1) / 2 ))}
-release() { (cd "$1" && TOLVANE_RELEASE_JOBS=$jobs ./scripts/release >"$1.log" 2>&1) || { tail -30 "$1.log" >&2; return 1; }; }
+# Each release gets 20 minutes, many times what it takes.
+release() {
+    (cd "$1" && TOLVANE_RELEASE_JOBS=$jobs timeout 1200 ./scripts/release >"$1.log" 2>&1) ||
+        { tail -30 "$1.log" >&2; return 1; }
+}
 release "$first" &
 one=$!
 sleep 3 # a later start: other clock readings, other file times
@@ -45,7 +52,8 @@ while read -r name; do
     fi
 done < <(listing "$first")
 [ $differ -eq 0 ] || fail "two releases of one commit differ"
-! grep -rlaF -e "$work" "$first/dist" || fail "a build path in the release"
+dpkg-deb -x "$first/dist/tolvane-kansu_${version}_amd64.deb" "$work/unpacked"
+! grep -rlaF -e "$work" "$first/dist" "$work/unpacked" || fail "a build path in the release"
 
 echo "release $version, the same bytes from both clones:"
 (cd "$first/dist" && for name in "${expected[@]}"; do

@@ -506,8 +506,10 @@ test('終了 ends the lesson, also during a run, and leaves a notice to start ag
 
 test('the licences are in the file, and the 終了 notice shows them on request', async () => {
   const html = readFileSync(pagePath, 'utf8');
-  for (const text of ['MIT License', 'the Tolvane lesson developers', 'IPA Font License Agreement v1.0',
-    'Tolvane Controls'])
+  const version = readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8')
+    .match(/^project\(Tolvane VERSION ([0-9.]+)/m)[1];
+  for (const text of [`Tolvane ${version}\nMIT License`, 'the Tolvane lesson developers',
+    'IPA Font License Agreement v1.0', 'Tolvane Controls'])
     check(html.includes(text), `the file holds ${text}`);
   check(!/<!--[^]*?License[^]*?-->/.test(html), 'a licence hidden in a comment');
   const page = await engine.open();

@@ -147,19 +147,19 @@ def web_app(template, parts, a):
             f.write(data)
 
 
-def licences(licence_path, font_copyright):
+def licences(licence_path, font_copyright, version):
     own = open(licence_path, encoding="utf-8").read().strip()
-    return html.escape("Tolvane\n" + own + "\n\n" + licence_notice(font_copyright), quote=False)
+    return html.escape(f"Tolvane {version}\n" + own + "\n\n" + licence_notice(font_copyright), quote=False)
 
 
 def main():
     logging.getLogger("fontTools").setLevel(logging.ERROR)  # its notes on dropped tables
     ap = argparse.ArgumentParser()
     for name in ("template", "css", "page-js", "program-js", "font-text", "icon", "font",
-                 "font-copyright", "licence", "out"):
+                 "font-copyright", "licence", "version", "out"):
         ap.add_argument("--" + name, required=True)
     # The web app's folder and what only it holds.
-    for name in ("web-dir", "version", "icon-large", "icon-svg", "manifest", "worker", "app-js"):
+    for name in ("web-dir", "icon-large", "icon-svg", "manifest", "worker", "app-js"):
         ap.add_argument("--" + name)
     a = ap.parse_args()
     read = lambda p: open(p, encoding="utf-8").read()
@@ -168,7 +168,7 @@ def main():
     font_url, font_format = font_subset(a.font, used_characters(template, page_js,
                                                                 read(a.font_text)))
     parts = {
-        "@LICENCES@": licences(a.licence, a.font_copyright),
+        "@LICENCES@": licences(a.licence, a.font_copyright, a.version),
         "@FONT@": font_url,
         "@FONT_FORMAT@": font_format,
         "@CSS@": css,
