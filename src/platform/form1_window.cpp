@@ -3,6 +3,8 @@
 
 #include "window/form1_design.h"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,12 @@ void setFontOf(raster::Surface& s, const window::Control& c) {
         s.setFont(window::designFamily, f.bold, f.points);
     else
         s.setFont(window::defaultFamily, false, window::defaultPoints);
+}
+
+// The pixel under a pointer the platform reports between pixels: at a ratio of 2 a device pixel
+// is half a pixel, and its place may come out a hair below the pixel's edge.
+double pixelUnder(double logical) {
+    return std::floor(logical + 1e-6);
 }
 
 } // namespace
@@ -47,6 +55,20 @@ void Form1Window::setWidthTwips(int twips) {
 void Form1Window::setHeightTwips(int twips) {
     heightTwips_ = twips;
     setClientHeight(twips / window::twipsPerPixel - window::frameHeight);
+}
+
+void Form1Window::kokubanPointer(Pointer kind, double x, double y) {
+    x = pixelUnder(x);
+    y = pixelUnder(y);
+    if (kind == Pointer::Down) {
+        if (x < 0 || y < 0 || x >= kokuban.width() || y >= kokuban.height())
+            return;
+        if (onKokubanMouseDown)
+            onKokubanMouseDown(x, y);
+    } else if (const auto& handler = kind == Pointer::Move ? onKokubanMouseMove : onKokubanMouseUp;
+               handler) {
+        handler(x, y);
+    }
 }
 
 } // namespace platform

@@ -54,6 +54,11 @@ class Form1Window {
     // The mouse on the blackboard, with the pointer in the picture's pixels.
     std::function<void(double x, double y)> onKokubanMouseDown, onKokubanMouseMove,
         onKokubanMouseUp;
+    // What every backend reports of the pointer on the blackboard, at the place it has in the
+    // picture's pixels, fractions and all: the handlers get the pixel under the pointer, and a
+    // press on the box's border, outside the picture, is no press on the picture.
+    enum class Pointer { Down, Move, Up };
+    void kokubanPointer(Pointer kind, double x, double y);
     // The user or the desktop closes the window.
     std::function<void()> onClose;
 

@@ -323,10 +323,13 @@ class Monkey {
             expect(s().dragKind == pressedKind(b, before), "the press picked the wrong piece");
     }
 
-    // What a press at board point b picks up, given what is being dragged already.
+    // What a press at board point b picks up, given what is being dragged already; on the
+    // board's border, outside its picture, nothing.
     PieceKind pressedKind(QPoint b, PieceKind before) {
         PieceKind k = before;
         const double x = b.x(), y = b.y();
+        if (x < 0 || y < 0 || x >= w_.kokuban.width() || y >= w_.kokuban.height())
+            return k;
         if (y < 100) {
             for (std::size_t i = 1; i < blackboard::pieces.size(); ++i)
                 if (blackboard::pieces[i].homeLeft < x && x < blackboard::pieces[i].zoneRight) {

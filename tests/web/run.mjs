@@ -3,7 +3,7 @@
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import {
-  board, click, clickAt, drag, fill, focus, focused, goldenSequences, hash,
+  board, boxOf, click, clickAt, drag, fill, focus, focused, goldenSequences, hash,
   inputValue, isDisabled, mouseClick, pagePath, pause, play, press, shownHash, state, tap, waitState,
 } from './common.mjs';
 import { startEngine } from './engines.mjs';
@@ -423,6 +423,32 @@ test('accessible names, readable panels and the tab order', async () => {
     'the table reads out its columns');
   await done(page);
 });
+
+// A pointer on a device pixel at a ratio of 2 lies between the board's pixels: the press picks up
+// what lies under the pixel under it, as on the desktop; on the board's border it picks up
+// nothing. Places in the board's pixels; WebDriver's actions take whole CSS pixels only.
+test('a press between pixels at ratio 2 takes the pixel under the pointer', async () => {
+  const cases = [
+    ['last half pixel of the square\'s zone', 579.5, 50, 4],
+    ['the zone\'s end', 580, 50, 0],
+    ['half a pixel past the triangle\'s home, still its pixel', 300.5, 0.5, 0],
+    ['the next pixel', 301.5, 0.5, 2],
+    ['the first row', 350, 0, 2],
+    ['the border\'s inner half pixel', 350, -0.5, 0],
+    ['the border\'s outer row', 350, -2, 0],
+  ];
+  const page = await engine.open({ scale: 2 });
+  equal((await state(page)).ratio, 2, 'ratio');
+  const r = await boxOf(page, '#kokuban canvas');
+  for (const [what, x, y, picked] of cases) {
+    await page.mouseMove(r.x + x, r.y + y);
+    await page.mouseDown();
+    equal((await state(page)).dragKind, picked, `${what}: picked`);
+    await page.mouseUp();
+    equal((await state(page)).dragKind, 0, `${what}: released`);
+  }
+  await done(page);
+}, 'cdp');
 
 test('the form is shown at the largest ratio that fits, canvases on whole device pixels', async () => {
   // viewport, the browser's ratio, the pictures' ratio: the largest eighth at which the whole

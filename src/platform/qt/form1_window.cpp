@@ -108,18 +108,9 @@ Form1Window::Form1Window()
     setPalette(pal);
     setAutoFillBackground(true);
     resize(window::designClientWidth, window::designClientHeight);
-    kokubanBox->onMouseDown = [this](double x, double y) {
-        if (onKokubanMouseDown)
-            onKokubanMouseDown(x, y);
-    };
-    kokubanBox->onMouseMove = [this](double x, double y) {
-        if (onKokubanMouseMove)
-            onKokubanMouseMove(x, y);
-    };
-    kokubanBox->onMouseUp = [this](double x, double y) {
-        if (onKokubanMouseUp)
-            onKokubanMouseUp(x, y);
-    };
+    kokubanBox->onMouseDown = [this](double x, double y) { kokubanPointer(Pointer::Down, x, y); };
+    kokubanBox->onMouseMove = [this](double x, double y) { kokubanPointer(Pointer::Move, x, y); };
+    kokubanBox->onMouseUp = [this](double x, double y) { kokubanPointer(Pointer::Up, x, y); };
     setTabOrderAsDesigned();
     nameForScreenReaders();
 }

@@ -87,12 +87,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_pointer(int kind, double x, double y) {
     if (kind < 0 || kind > 2)
         return;
     serve([&] {
-        platform::Form1Window& w = *lesson->window;
-        const auto& handler = kind == 0   ? w.onKokubanMouseDown
-                              : kind == 1 ? w.onKokubanMouseMove
-                                          : w.onKokubanMouseUp;
-        if (handler)
-            handler(x, y);
+        lesson->window->kokubanPointer(static_cast<platform::Form1Window::Pointer>(kind), x, y);
     });
 }
 
