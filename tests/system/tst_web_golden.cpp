@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -22,7 +23,11 @@ QString hex(std::uint64_t v) {
 struct Sequence {
     QString name;
     QList<QStringList> events;
-    QList<QPair<QString, QString>> expected; // picture, hash
+    struct Expected {
+        double ratio;
+        QString picture, hash;
+    };
+    QList<Expected> expected;
 };
 
 QList<Sequence> readSequences() {
@@ -38,7 +43,9 @@ QList<Sequence> readSequences() {
         if (w[0] == "sequence")
             out.append({w.value(1), {}, {}});
         else if (w[0] == "expect" && !out.isEmpty())
-            out.last().expected.append({w.value(1), w.value(2)});
+            out.last().expected.append({1.0, w.value(1), w.value(2)});
+        else if (w[0] == "expect-at" && !out.isEmpty())
+            out.last().expected.append({w.value(1).toDouble(), w.value(2), w.value(3)});
         else if (!out.isEmpty())
             out.last().events.append(w);
     }
@@ -158,16 +165,25 @@ class TestWebGolden : public QObject {
             if (QTest::currentTestFailed())
                 return;
         }
-        QCOMPARE(form.window().kokuban.devicePixelRatio(), 1.0);
+        // The ratio QT_SCALE_FACTOR asks for; each has its own hashes, the browser's too.
+        const double ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        QCOMPARE(form.window().kokuban.devicePixelRatio(), ratio);
         // TOLVANE_GOLDEN_PRINT=1 prints the hashes as they are, to write them into the file.
         const bool print = qEnvironmentVariableIsSet("TOLVANE_GOLDEN_PRINT");
-        for (const auto& [picture, hash] : s.expected) {
+        for (const QString picture : {"kokuban", "hyo", "gamen"}) {
             const QString actual = hex(raster::pictureHash(d.picture(picture).composed()));
-            if (print)
-                qInfo("%s: expect %s %s", qPrintable(s.name), qPrintable(picture),
+            if (print) {
+                qInfo("%s: expect-at %g %s %s", qPrintable(s.name), ratio, qPrintable(picture),
                       qPrintable(actual));
-            else
-                QCOMPARE(picture + " " + actual, picture + " " + hash);
+                continue;
+            }
+            const auto want = std::find_if(s.expected.begin(), s.expected.end(), [&](auto& e) {
+                return e.ratio == ratio && e.picture == picture;
+            });
+            QVERIFY2(want != s.expected.end(), qPrintable(picture + " has no hash at this ratio"));
+            QCOMPARE(picture + " " + actual, picture + " " + want->hash);
         }
     }
 };

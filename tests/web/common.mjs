@@ -40,8 +40,9 @@ export function goldenSequences() {
     const line = raw.trim();
     if (!line || line.startsWith('#')) continue;
     const w = line.split(/\s+/);
-    if (w[0] === 'sequence') out.push({ name: w[1], events: [], expected: {} });
+    if (w[0] === 'sequence') out.push({ name: w[1], events: [], expected: {}, at: {} });
     else if (w[0] === 'expect') out.at(-1).expected[w[1]] = w[2];
+    else if (w[0] === 'expect-at') (out.at(-1).at[w[1]] ??= {})[w[2]] = w[3];
     else out.at(-1).events.push(w);
   }
   return out;

@@ -67,17 +67,19 @@ test('the page opens from a web server as well, asking it for nothing more', asy
   }
 });
 
-// The golden pictures of the desktop, from the composed pixels and from what the canvases show.
-for (const how of ['mouse', 'touch', 'pen'])
+// The golden pictures of the desktop, from the composed pixels and from what the canvases show;
+// by mouse also at the ratios of a screen at 150 % and 200 %, with the desktop's hashes there.
+for (const [how, ratio] of [['mouse', 1], ['mouse', 1.5], ['mouse', 2], ['touch', 1], ['pen', 1]])
   for (const seq of goldenSequences()) {
     if (how !== 'mouse' && !seq.events.some((e) => e[0] === 'drag')) continue;
     if (how === 'pen' && seq.name !== 'worked-example') continue;
-    test(`golden pictures: ${seq.name}, by ${how}`, async () => {
-      const page = await engine.open({ touch: how === 'touch' });
+    test(`golden pictures: ${seq.name}, by ${how}${ratio === 1 ? '' : ` at ratio ${ratio}`}`, async () => {
+      if (!engine.can.scale(ratio)) return;
+      const page = await engine.open({ touch: how === 'touch', scale: ratio });
       for (const e of seq.events) await play(page, how, e);
       const s = await state(page);
-      equal(s.ratio, 1, 'ratio');
-      for (const [box, expected] of Object.entries(seq.expected)) {
+      equal(s.ratio, ratio, 'ratio');
+      for (const [box, expected] of Object.entries(ratio === 1 ? seq.expected : seq.at[ratio])) {
         equal(await hash(page, box), expected, `${box} composed`);
         equal(await shownHash(page, box), expected, `${box} shown`);
       }

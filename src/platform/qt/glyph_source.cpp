@@ -24,6 +24,10 @@ QFont GlyphSource::fontFor(const raster::FontKey& key) {
     f.setPixelSize(key.pixels);
     f.setBold(key.bold);
     f.setStyleStrategy(QFont::NoAntialias);
+    // Named, not left to the default: Qt turns the default hinting off once its own scaling is
+    // on, which would give other runs for the same pixel size than the glyphs baked unscaled.
+    // Vertical hinting is what the default gives unscaled.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
