@@ -136,6 +136,9 @@ void Form1Window::present() {
 void Form1Window::present(Box& b) {
     if (ended_)
         return;
+    // The picture asks again only for changes outside the damage it still keeps: what is shown
+    // now is no longer damaged.
+    b.picture->takeDamage();
     const raster::Picture& p = *b.picture;
     const raster::Rect area = b.changedSincePaint & raster::Rect{0, 0, p.width(), p.height()};
     b.changedSincePaint = {};
