@@ -106,6 +106,9 @@ run_fuzzer() {
 # driver and MiniBrowser, shown on an Xvfb screen that imagemagick grabs).
 web_packages=(emscripten cmake make python3-fonttools python3-brotli fonts-monapo)
 web_test_packages=(chromium nodejs npm firefox-esr webkit2gtk-driver xvfb imagemagick) # each only when its command is missing
+# The desktop program beside the page: xdotool's events, its accessibility tree read through
+# AT-SPI in its own D-Bus session.
+web_desktop_packages=(xvfb xdotool imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
 web_build_dir=${TOLVANE_WEB_BUILD_DIR:-$top/build-web}
 # The glyph baker is a desktop program: Qt, the fonts and the native compiler.
 web_bake_packages=(g++ qt6-base-dev fonts-monapo fonts-ipafont-gothic fonts-liberation2)

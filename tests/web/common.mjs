@@ -34,6 +34,16 @@ export const shownHash = (page, box) => page.evaluate((b) => {
   return '0x' + h.toString(16).padStart(16, '0');
 }, box);
 
+// A small seeded generator, so a failing stream can be played again.
+export function generator(seed) {
+  return () => {
+    seed = (seed + 0x6D2B79F5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
 export function goldenSequences() {
   const out = [];
   for (const raw of readFileSync(goldenPath, 'utf8').split('\n')) {

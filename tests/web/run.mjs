@@ -3,10 +3,11 @@
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import {
-  board, boxOf, click, clickAt, drag, fill, focus, focused, goldenSequences, hash,
+  board, boxOf, click, clickAt, drag, fill, focus, focused, generator, goldenSequences, hash,
   inputValue, isDisabled, mouseClick, pagePath, pause, play, press, shownHash, state, tap, waitState,
 } from './common.mjs';
-import { startEngine } from './engines.mjs';
+import { engineNames, startEngine } from './engines.mjs';
+import { compareLesson } from './lessons.mjs';
 import { screenTests } from './screen.mjs';
 
 const tests = [];
@@ -20,6 +21,9 @@ function equal(actual, expected, what) {
   const a = canonical(actual), e = canonical(expected);
   if (a !== e) throw new Error(`${what}: ${a}, expected ${e}`);
 }
+const args = process.argv.slice(2);
+const engineAt = args.indexOf('--engine');
+const engineName = engineAt >= 0 ? args.splice(engineAt, 2)[1] : 'chromium';
 let engine;
 const opened = new Set(); // pages a failed test left open, closed before the next test
 // Closes the page, then checks that it reported no error while it was open.
@@ -307,15 +311,6 @@ test('a touch drag on the board neither scrolls nor zooms the page; taps are cli
   await done(page);
 }, 'touch');
 
-// A small seeded generator, so a failing stream can be played again.
-function generator(seed) {
-  return () => {
-    seed = (seed + 0x6D2B79F5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 test('a seeded stream of random events keeps the lesson\'s invariants', async () => {
   const seed = Number(process.env.TOLVANE_WEB_SEED ?? 20261222);
@@ -555,9 +550,17 @@ test('the licences are in the file, and the 終了 notice shows them on request'
 
 screenTests(test, () => engine);
 
-const args = process.argv.slice(2);
-const engineAt = args.indexOf('--engine');
-const engineName = engineAt >= 0 ? args.splice(engineAt, 2)[1] : 'chromium';
+// The desktop program beside the page: seeds, ratios and length of the streams, and whether
+// drags start on the board's border too (TOLVANE_LESSON_BORDER=1). Each engine has seeds of
+// its own unless told, so that the engines together try more lessons.
+const words = (v) => v.split(' ').filter(Boolean).map(Number);
+const firstSeed = 1 + 2 * Math.max(0, engineNames.indexOf(engineName));
+for (const scale of words(process.env.TOLVANE_LESSON_RATIOS ?? '1'))
+  for (const seed of words(process.env.TOLVANE_LESSON_SEEDS ?? `${firstSeed} ${firstSeed + 1}`))
+    test(`the desktop and the page agree action by action on a random lesson: seed ${seed} at ratio ${scale}`,
+      () => compareLesson(engine, { seed, scale, actions: Number(process.env.TOLVANE_LESSON_ACTIONS ?? 30),
+        border: process.env.TOLVANE_LESSON_BORDER === '1' }));
+
 engine = await startEngine(engineName);
 const open = engine.open;
 engine.open = async (options) => {

@@ -1,0 +1,71 @@
+# The desktop program's controls as its accessibility tree reports them, one JSON line per request.
+# usage (inside a D-Bus session, on an X display): desktop_state.py PROGRAM SCALE
+# Starts the accessibility bus and PROGRAM at Qt scale SCALE; each line read on stdin is answered
+# with the window's controls; the end of stdin ends the program.
+import json
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+STATES = {"enabled": Atspi.StateType.ENABLED, "checked": Atspi.StateType.CHECKED,
+          "focused": Atspi.StateType.FOCUSED}
+
+
+def describe(node):
+    ext = node.get_extents(Atspi.CoordType.SCREEN)
+    states = node.get_state_set()
+    out = {"role": node.get_role_name(), "name": node.get_name(),
+           "box": [ext.x, ext.y, ext.width, ext.height]}
+    out.update({k: states.contains(v) for k, v in STATES.items()})
+    if node.get_role_name() == "text":
+        out["text"] = Atspi.Text.get_text(node, 0, -1)
+    return out
+
+
+def controls(node, out):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        out.append(describe(child))
+        controls(child, out)
+    return out
+
+
+def window(app_pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == app_pid and app.get_child_count():
+            return app.get_child_at_index(0)
+    return None
+
+
+def main():
+    program, scale = sys.argv[1], sys.argv[2]
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    time.sleep(0.3)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               QT_SCALE_FACTOR=scale)
+    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        win = None
+        for _ in range(200):
+            win = window(app.pid)
+            if win is not None and win.get_child_count():
+                break
+            time.sleep(0.05)
+        for _ in sys.stdin:
+            ext = win.get_extents(Atspi.CoordType.SCREEN)
+            print(json.dumps({"window": [ext.x, ext.y, ext.width, ext.height],
+                              "controls": controls(win, [])}), flush=True)
+    finally:
+        app.terminate()
+        bus.terminate()
+
+
+main()
