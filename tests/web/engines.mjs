@@ -269,7 +269,8 @@ async function webDriver(display, scale) {
 }
 
 async function webkit() {
-  const x = await startXvfb();
+  // Room for the largest window tried, 2560 × 1300, and for 1180 × 820 at ratio 2 with its bar.
+  const x = await startXvfb('4096x3072x24');
   const drivers = new Map();
   const driverFor = async (scale) => {
     if (!drivers.has(scale)) drivers.set(scale, webDriver(x.display, scale));
@@ -330,6 +331,9 @@ async function webkit() {
     return {
       errors, ...actionPage(perform), evaluate, waitFor, resize, display: x.display,
       async screenshot() {
+        // What the page drew last reaches the X screen a frame or two later.
+        await evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        await sleep(50);
         const r = await evaluate(() => ({ x: screenX + (outerWidth - innerWidth) / 2,
           y: screenY + outerHeight - innerHeight, width: innerWidth, height: innerHeight,
           ratio: devicePixelRatio }));
