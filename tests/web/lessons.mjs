@@ -100,9 +100,8 @@ async function settled(desktop, windowRect) {
   throw new Error('the desktop never held still');
 }
 
-// seed: the stream's; scale: the device ratio of both; actions: how many; border: whether drags
-// also start on the board's border.
-export async function compareLesson(engine, { seed, scale, actions, border: onBorder }) {
+// seed: the stream's; scale: the device ratio of both; actions: how many.
+export async function compareLesson(engine, { seed, scale, actions }) {
   const desktop = await startDesktop(scale);
   const page = await engine.open({ viewport: { width: 1100, height: 720 }, scale });
   try {
@@ -158,8 +157,7 @@ export async function compareLesson(engine, { seed, scale, actions, border: onBo
         what = `click ${pick(checks)}`;
         await clickNamed(what.slice(6), 'check box');
       } else if (r < 0.75) {
-        const from = onBorder ? [...places, ...borderPlaces] : places;
-        const [a, b] = [pick(from), pick(places)];
+        const [a, b] = [pick([...places, ...borderPlaces]), pick(places)];
         what = `drag ${a} ${b}`;
         const points = [0, 1, 2, 3, 4].map((k) => ({ x: boardAt.x + border + a[0] + (b[0] - a[0]) * k / 4,
           y: boardAt.y + border + a[1] + (b[1] - a[1]) * k / 4 }));

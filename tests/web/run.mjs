@@ -550,16 +550,14 @@ test('the licences are in the file, and the 終了 notice shows them on request'
 
 screenTests(test, () => engine);
 
-// The desktop program beside the page: seeds, ratios and length of the streams, and whether
-// drags start on the board's border too (TOLVANE_LESSON_BORDER=1). Each engine has seeds of
-// its own unless told, so that the engines together try more lessons.
+// The desktop program beside the page: seeds, ratios and length of the streams. Each engine has
+// seeds of its own unless told, so that the engines together try more lessons.
 const words = (v) => v.split(' ').filter(Boolean).map(Number);
 const firstSeed = 1 + 2 * Math.max(0, engineNames.indexOf(engineName));
 for (const scale of words(process.env.TOLVANE_LESSON_RATIOS ?? '1'))
   for (const seed of words(process.env.TOLVANE_LESSON_SEEDS ?? `${firstSeed} ${firstSeed + 1}`))
     test(`the desktop and the page agree action by action on a random lesson: seed ${seed} at ratio ${scale}`,
-      () => compareLesson(engine, { seed, scale, actions: Number(process.env.TOLVANE_LESSON_ACTIONS ?? 30),
-        border: process.env.TOLVANE_LESSON_BORDER === '1' }));
+      () => compareLesson(engine, { seed, scale, actions: Number(process.env.TOLVANE_LESSON_ACTIONS ?? 30) }));
 
 engine = await startEngine(engineName);
 const open = engine.open;
