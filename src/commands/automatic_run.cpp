@@ -3,6 +3,9 @@
 #include "model/numbers.h"
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace commands {
 
@@ -27,11 +30,20 @@ void Form1::jidouClick() {
     w.tomeru().setFocus();
     w.jidou().setEnabled(false);
     running_ = true;
+    // The speed is parsed again only when its text has changed: a page of text pasted into
+    // the box would otherwise be parsed at every step.
+    std::optional<std::string> speedText;
+    std::int64_t pause = 0;
     while (!w.pause().ended()) {
         if (state_.stopRequested == 1 || state_.step == model::lastStep)
             break;
         susumuClick();
-        w.pause().waitMs(pauseMs(w.combo1().text()));
+        std::string now = w.combo1().text();
+        if (now != speedText) {
+            pause = pauseMs(now);
+            speedText = std::move(now);
+        }
+        w.pause().waitMs(pause);
     }
     running_ = false;
     if (w.pause().ended())

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -161,6 +162,46 @@ class TestKeyboard : public QObject {
         QTest::keyClick(focused(), Qt::Key_Space);
         QCOMPARE(blackboard::pX(s()), 40);
         QCOMPARE(focused(), w().check3().widget());
+    }
+
+    // A key held on a control presses it once: the platform's repeats, a release and a press
+    // each marked as repeated, press nothing, also once the press has moved the focus on.
+    void heldKeyPressesOnce_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("table");
+        QTest::newRow("自動") << "jidou" << model::lastStep << 0;
+        QTest::newRow("出す") << "susumu" << 1 << 0;
+        QTest::newRow("表") << "Check3" << 0 << 1;
+    }
+    void heldKeyPressesOnce() {
+        QFETCH(QString, control);
+        QFETCH(int, step);
+        QFETCH(int, table);
+        w().combo1().setText("0");
+        auto* target = w().findChild<QAbstractButton*>(control);
+        QVERIFY(target);
+        target->setFocus();
+        QSignalSpy pressed(target, &QAbstractButton::clicked);
+        QSignalSpy stopped(w().tomeru().widget(), &QPushButton::clicked);
+        const auto key = [](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+            QApplication::sendEvent(focused(), &e);
+        };
+        key(QEvent::KeyPress, false);
+        for (int i = 0; i < 30; ++i) {
+            key(QEvent::KeyRelease, true);
+            key(QEvent::KeyPress, true);
+        }
+        key(QEvent::KeyRelease, false);
+        for (int i = 0; i < 30; ++i) {
+            key(QEvent::KeyPress, true);
+            key(QEvent::KeyRelease, true);
+        }
+        QCOMPARE(s().step, step);
+        QCOMPARE(w().check3().value(), table);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(stopped.count(), 0);
     }
 };
 

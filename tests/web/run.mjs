@@ -9,6 +9,7 @@ import {
 import { engineNames, startEngine } from './engines.mjs';
 import { compareLesson } from './lessons.mjs';
 import { screenTests } from './screen.mjs';
+import { register as pupilTests } from './pupil.mjs';
 
 const tests = [];
 // needs: what the test's input takes of the engine (touch, pen); elsewhere it is skipped.
@@ -518,7 +519,7 @@ test('終了 ends the lesson, also during a run, and leaves a notice to start ag
   check(s.ended, 'the program ended');
   await pause(600);
   equal((await state(page)).px, s.px, 'no step after 終了');
-  check(await page.evaluate(() => window.closeTried), 'the page tried to close its tab');
+  check(!(await page.evaluate(() => window.closeTried)), 'the tab left open');
   check((await page.evaluate(() => document.body.textContent)).includes('授業を終了しました'), 'notice');
   await click(page, 'restart');
   await page.waitFor(() => window.tolvane && document.querySelector('#kokuban canvas')?.width > 0);
@@ -549,6 +550,7 @@ test('the licences are in the file, and the 終了 notice shows them on request'
 });
 
 screenTests(test, () => engine);
+pupilTests(test, { check, equal, done, engine: () => engine });
 
 // The desktop program beside the page: seeds, ratios and length of the streams. Each engine has
 // seeds of its own unless told, so that the engines together try more lessons.

@@ -20,6 +20,7 @@ EM_JS(char*, js_value, (const char* id), {
     stringToUTF8(v, p, n);
     return p;
 });
+EM_JS(int, js_edits, (const char* id), { return Tolvane.edits(UTF8ToString(id)); });
 EM_JS(void, js_set_value, (const char* id, const char* text),
       { Tolvane.setValue(UTF8ToString(id), UTF8ToString(text)); });
 EM_ASYNC_JS(void, js_sleep_until, (double deadline), { await Tolvane.sleepUntil(deadline); });
@@ -59,14 +60,19 @@ void CheckBox::toggled(bool checked) {
 }
 
 std::string TextField::text() const {
-    char* p = js_value(id_.c_str());
-    std::string t(p);
-    std::free(p);
-    return t;
+    const int edits = js_edits(id_.c_str());
+    if (edits != readAtEdits_) {
+        char* p = js_value(id_.c_str());
+        text_ = p;
+        std::free(p);
+        readAtEdits_ = edits;
+    }
+    return text_;
 }
 
 void TextField::setText(std::string_view t) {
-    js_set_value(id_.c_str(), std::string(t).c_str());
+    text_ = t;
+    js_set_value(id_.c_str(), text_.c_str());
 }
 
 // The deadline counts from the step's end, so showing the step is part of the pause, not

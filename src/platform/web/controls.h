@@ -40,7 +40,7 @@ class CheckBox : public platform::CheckBox {
     std::function<void()> click_;
 };
 
-// Read from the element each time: the pupil types into it without telling the program.
+// Read from the element again whenever the pupil has edited it since the last read.
 class TextField : public platform::TextField {
   public:
     explicit TextField(std::string id) : id_(std::move(id)) {}
@@ -49,6 +49,8 @@ class TextField : public platform::TextField {
 
   private:
     std::string id_;
+    mutable std::string text_;
+    mutable int readAtEdits_ = -1;
 };
 
 // Sleeps under Asyncify: the stack is unwound, the page serves its events by calling the

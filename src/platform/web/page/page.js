@@ -23,6 +23,9 @@ var Tolvane = (() => {
   const call = (name, ...args) => { if (ready && !ended) Module[name](...args); };
 
   const rgb = (v) => '#' + (v & 0xFFFFFF).toString(16).padStart(6, '0');
+  // The boxes hold what the desktop's line edits hold at most, so a page of text pasted into
+  // one is cut there, not laid out and read again at a megabyte.
+  const maxText = 32767;
 
   // The geometry, all in device pixels: the form is drawn at `ratio` device pixels per pixel of
   // its design, one of the ratios the program has glyphs for. Every element is placed and sized
@@ -104,23 +107,36 @@ var Tolvane = (() => {
       .addEventListener('change', () => { refit(); watchDensity(); }, { once: true });
   }
 
-  // Mouse, finger and pen alike; the board keeps the pointer until it is released.
+  // Mouse, finger and pen alike. The first pointer pressed on the board drives the drag, and
+  // the board keeps it until it is released; other fingers change nothing there meanwhile.
   function watchBoard(canvas) {
-    const send = (kind, e) => {
-      if (!e.isPrimary) return;
-      call('_tolvane_pointer', kind, ...boardPoint(canvas, e));
-    };
+    let held = null; // the driving pointer and where it was last
+    const send = (kind, at) => call('_tolvane_pointer', kind, ...at);
+    const mine = (e) => held !== null && e.pointerId === held.id;
     canvas.addEventListener('pointerdown', (e) => {
-      if (!e.isPrimary) return;
+      e.preventDefault();
+      if (held) return;
+      held = { id: e.pointerId, at: boardPoint(canvas, e) };
       canvas.setPointerCapture(e.pointerId);
       canvas.parentElement.focus({ preventScroll: true });
-      e.preventDefault();
-      send(0, e);
+      send(0, held.at);
     });
-    canvas.addEventListener('pointermove', (e) => send(1, e));
-    canvas.addEventListener('pointerup', (e) => send(2, e));
-    // A cancelled touch (the browser took it) ends the drag where it was.
-    canvas.addEventListener('pointercancel', (e) => send(2, e));
+    canvas.addEventListener('pointermove', (e) => {
+      if (held ? !mine(e) : !e.isPrimary) return;
+      const at = boardPoint(canvas, e);
+      if (held) held.at = at;
+      send(1, at);
+    });
+    // A release, a cancelled touch (the browser took it) and a capture lost without either (a
+    // tab opened, the system took the pointer) all end the drag where the pointer last was.
+    const release = (e, at) => {
+      if (!mine(e)) return;
+      held = null;
+      send(2, at);
+    };
+    canvas.addEventListener('pointerup', (e) => release(e, boardPoint(canvas, e)));
+    canvas.addEventListener('pointercancel', (e) => release(e, held?.at));
+    canvas.addEventListener('lostpointercapture', (e) => release(e, held?.at));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
@@ -160,6 +176,7 @@ var Tolvane = (() => {
       case TextBox:
         el = document.createElement('input');
         el.type = 'text';
+        el.maxLength = maxText;
         el.autocomplete = 'off';
         el.className = 'edit';
         break;
@@ -207,6 +224,7 @@ var Tolvane = (() => {
     const input = document.createElement('input');
     input.type = 'text';
     input.id = c.name;
+    input.maxLength = maxText;
     input.autocomplete = 'off';
     input.spellcheck = false;
     input.setAttribute('autocapitalize', 'off');
@@ -284,7 +302,7 @@ var Tolvane = (() => {
     list.addEventListener('mousedown', (e) => e.preventDefault());
     // The list opens on the press, as on the desktop, for mouse, finger and pen alike.
     arrow.addEventListener('pointerdown', (e) => {
-      if (!e.isPrimary || e.button !== 0) return;
+      if (e.button !== 0) return;
       input.focus({ preventScroll: true });
       if (isOpen()) close(); else open();
     });
@@ -300,7 +318,7 @@ var Tolvane = (() => {
     });
     list.addEventListener('pointerdown', (e) => e.preventDefault());
     // Chosen on the release, so a finger's tap chooses at once, whenever the browser clicks.
-    list.addEventListener('pointerup', (e) => { if (e.isPrimary) choose(optionAt(e)); });
+    list.addEventListener('pointerup', (e) => choose(optionAt(e)));
     list.addEventListener('click', (e) => { if (isOpen()) choose(optionAt(e)); });
     // A press anywhere else closes the list and goes on to what it pressed.
     document.addEventListener('pointerdown', (e) => {
@@ -333,34 +351,61 @@ var Tolvane = (() => {
     return frame;
   }
 
-  // A tap on a button or a check box is its click at once. Chromium may hold back the tap that
-  // follows a touch drag on the board, so the page clicks on the finger's release itself and
-  // drops the browser's own click of the same tap, if it comes.
+  watchTaps();
+  watchHeldKeys();
+
+  // A tap of any finger on a button or a check box is its click at once: Chromium may hold back
+  // the tap that follows a touch drag on the board, and clicks for no finger but the first, so
+  // the page clicks on the finger's release itself. The browser's own click of that same touch,
+  // if it comes, is dropped; every other press (the mouse, a pen, a key) counts as it is.
   // The speed box's arrow opens on the press instead.
-  const tappable = (t) => t.closest?.('button:not(.drop), input[type=checkbox], label.check');
-  const target = (el) => (el.matches('label.check') ? el.querySelector('input') : el);
-  let tapDown = null, tapped = null;
-  form.addEventListener('pointerdown', (e) => {
-    tapDown = e.pointerType === 'touch' && e.isPrimary ? tappable(e.target) : null;
-  });
-  form.addEventListener('pointerup', (e) => {
-    const el = e.pointerType === 'touch' && e.isPrimary ? tappable(e.target) : null;
-    if (!el || el !== tapDown) return;
-    tapDown = null;
-    const t = target(el);
-    if (t.disabled) return;
-    tapped = { el: t, at: performance.now() };
-    t.click();
-  });
-  form.addEventListener('click', (e) => {
-    if (!e.isTrusted || !tapped) return;
-    const el = tappable(e.target);
-    if (el && target(el) === tapped.el && performance.now() - tapped.at < 1000) {
+  function watchTaps() {
+    const tappable = (t) => t.closest?.('button:not(.drop), input[type=checkbox], label.check');
+    const target = (el) => (el.matches('label.check') ? el.querySelector('input') : el);
+    const pressed = new Map(); // a finger's pointer id, and what it pressed
+    let tapped = null;
+    form.addEventListener('pointerdown', (e) => {
+      if (e.pointerType === 'touch') pressed.set(e.pointerId, tappable(e.target));
+    });
+    form.addEventListener('pointercancel', (e) => pressed.delete(e.pointerId));
+    form.addEventListener('pointerup', (e) => {
+      const el = pressed.get(e.pointerId);
+      pressed.delete(e.pointerId);
+      // A finger keeps its element to the end, so where it was lifted tells a tap from a swipe.
+      const over = document.elementFromPoint(e.clientX, e.clientY);
+      if (e.pointerType !== 'touch' || !el || !over || tappable(over) !== el) return;
+      const t = target(el);
+      if (t.disabled) return;
+      tapped = { el: t, id: e.pointerId, x: e.clientX, y: e.clientY, at: performance.now() };
+      t.click();
+    });
+    // A click names the pointer that made it; a browser whose click does not (older Safari)
+    // gives it the tap's own place, soon after the tap.
+    const ofTap = (e) => (e instanceof PointerEvent
+      ? e.pointerType === 'touch' && e.pointerId === tapped.id
+      : e.clientX === tapped.x && e.clientY === tapped.y && performance.now() - tapped.at < 1000);
+    form.addEventListener('click', (e) => {
+      if (!e.isTrusted || !tapped || !ofTap(e)) return;
+      const el = tappable(e.target);
+      if (!el || target(el) !== tapped.el) return;
+      tapped = null;
       e.preventDefault();
       e.stopImmediatePropagation();
-      if (el === tapped.el) tapped = null;
-    }
-  }, true);
+    }, true);
+  }
+
+  // A held key presses a button or ticks a box once: its repeats are dropped, also on the
+  // control the press moved the focus to (自動 gives it to ストップ).
+  function watchHeldKeys() {
+    document.addEventListener('keydown', (e) => {
+      if (e.repeat && e.target.closest?.('button, input[type=checkbox]')) e.preventDefault();
+    }, true);
+  }
+
+  // How often each box has been edited: the program reads a box's text again only when this
+  // has moved, so a long text pasted into one is not converted at every step.
+  const edits = {};
+  document.addEventListener('input', (e) => { edits[e.target.id] = (edits[e.target.id] ?? 0) + 1; }, true);
 
   window.addEventListener('resize', refit);
   watchDensity();
@@ -409,6 +454,7 @@ var Tolvane = (() => {
     hasFocus(id) { return document.activeElement === byId(id); },
     setChecked(id, on) { const el = byId(id); if (el.checked !== on) el.checked = on; },
     value(id) { return byId(id).value; },
+    edits(id) { return edits[id] ?? 0; },
     // The same text written again would also move the caret of a pupil typing in the box.
     setValue(id, text) { const el = byId(id); if (el.value !== text) el.value = text; },
     formSize(w, h) { formW = w; formH = h; refit(); },
@@ -441,8 +487,8 @@ var Tolvane = (() => {
     },
     wake() { if (wakeSleep) wakeSleep(); },
     quit() {
+      // The tab stays open, whoever opened it: the notice offers to start again.
       ended = true;
-      window.close(); // closes only a tab a script opened; otherwise the notice stays
       const notice = byId('ended').content.cloneNode(true);
       document.body.replaceChildren(notice);
       byId('restart').addEventListener('click', () => location.reload());
