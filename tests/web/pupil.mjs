@@ -1,8 +1,14 @@
 // The page in a pupil's hands: gestures, several fingers, a lost pointer, taps then clicks, held
 // keys, 終了, a pasted megabyte and a lesson left open all day, each with real input.
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
-  boardPoint, click, drag, hash, pageUrl, state, waitState,
+  boardPoint, click, drag, hash, pagePath, pageUrl, state, waitState,
 } from './common.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 const buttons = { jidou: 2, tomeru: 3, susumu: 4, modoru: 5 };
 
@@ -253,4 +259,46 @@ export function register(test, { check, equal, done, engine }) {
     console.log(`# ${pairs} pairs of 出す and 戻す with グラフ and 表 in ${lessonMs} ms; then a redraw of the three pictures at a new ratio in ${redraw.toFixed(1)} ms, WebAssembly memory ${memory} MB`);
     await done(page);
   });
+
+  // The policy exactly as the README gives it for the one file, served from 127.0.0.1; then
+  // without WebAssembly, and without JavaScript, where the page says what is missing.
+  test('a page a school may host: its policy, and a word where it cannot run', async () => {
+    const readme = readFileSync(join(here, '../../README.md'), 'utf8');
+    const policy = readme.slice(readme.indexOf('一つのファイルを学校のウェブサーバーに置くとき'))
+      .match(/^ {4,}Content-Security-Policy: (.+)$/m)?.[1];
+    check(policy?.includes("'wasm-unsafe-eval'"), 'the README gives the policy');
+    let served = policy;
+    const server = createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Security-Policy': served });
+      res.end(readFileSync(pagePath));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      const url = `http://127.0.0.1:${server.address().port}/tolvane-kansu.html`;
+      const page = await engine().open({ url });
+      await click(page, 'susumu');
+      equal((await state(page)).px, 301, 'the lesson under the policy');
+      equal(await page.evaluate(() => document.documentElement.getAttribute('translate')), 'no',
+        'not offered for translation');
+      await done(page);
+      served = policy.replace(" 'wasm-unsafe-eval'", '');
+      const refused = await engine().browser.newContext();
+      const shown = await refused.newPage();
+      await shown.goto(url);
+      await shown.waitForSelector('.notice');
+      const text = await shown.innerText('body');
+      for (const part of ['WebAssembly', 'Content-Security-Policy', "'wasm-unsafe-eval'", '管理者'])
+        check(text.includes(part), `without WebAssembly the page says ${part}: ${text}`);
+      check(!(await shown.$('#Form1')), 'no empty form');
+      await refused.close();
+    } finally {
+      server.close();
+    }
+    const scriptless = await engine().browser.newContext({ javaScriptEnabled: false });
+    const off = await scriptless.newPage();
+    await off.goto(pageUrl);
+    const text = await off.innerText('body');
+    check(text.includes('JavaScript') && text.includes('有効'), `without JavaScript the page says so: ${text}`);
+    await scriptless.close();
+  }, 'cdp');
 }

@@ -407,6 +407,20 @@ var Tolvane = (() => {
   const edits = {};
   document.addEventListener('input', (e) => { edits[e.target.id] = (edits[e.target.id] ?? 0) + 1; }, true);
 
+  // Without WebAssembly (an old browser, or a policy that refuses to compile it) the page says
+  // what is missing instead of staying empty.
+  function webAssemblyRuns() {
+    try {
+      return new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0])) !== null;
+    } catch {
+      return false;
+    }
+  }
+  if (!webAssemblyRuns()) {
+    ended = true;
+    document.body.replaceChildren(byId('refused').content.cloneNode(true));
+  }
+
   window.addEventListener('resize', refit);
   watchDensity();
 
