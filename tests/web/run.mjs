@@ -422,6 +422,29 @@ test('accessible names, readable panels and the tab order', async () => {
   await done(page);
 });
 
+// From the keyboard every control shows its focus: a ring, or a text field's caret or selection. The
+// readout shows the caret alone, as on the desktop; the screen test sees that no ring of it
+// lies over the board.
+test('the focus shows on every control the keyboard reaches, the readout by its caret', async () => {
+  const page = await engine.open();
+  const seen = new Set();
+  for (let i = 0; i < 20; ++i) {
+    await page.key('Tab');
+    const [id, ring, text] = await page.evaluate(() => {
+      const e = document.activeElement, st = getComputedStyle(e);
+      return [e.id, st.outlineStyle !== 'none' && parseFloat(st.outlineWidth) > 0,
+        e.matches('input[type=text]')];
+    });
+    if (!id) continue; // past the last control, the page itself, before the browser's own
+    if (seen.has(id)) break;
+    seen.add(id);
+    check(ring || text, `${id} shows no focus`);
+    if (id === 'Text1') check(!ring, 'the readout has a ring');
+  }
+  check(seen.has('Text1') && seen.has('susumu') && seen.size > 8, `the keyboard reached ${[...seen]}`);
+  await done(page);
+});
+
 // A pointer on a device pixel at a ratio of 2 lies between the board's pixels: the press picks up
 // what lies under the pixel under it, as on the desktop; on the board's border it picks up
 // nothing. Places in the board's pixels; WebDriver's actions take whole CSS pixels only.

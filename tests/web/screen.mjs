@@ -66,11 +66,12 @@ async function openChromiumScreen(s) {
   }
 }
 
-// The lesson with something in every picture: the grid, both panels, a few steps, a piece.
+// The lesson with something in every picture: the grid, both panels, a few steps; the focus in
+// the readout on the board, whose caret lies within its own box.
 async function fillPictures(page) {
   for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
   for (let i = 0; i < 7; ++i) await click(page, 'susumu');
-  await focus(page, 'Combo1');
+  await focus(page, 'Text1');
 }
 
 // For each picture, how many of its device pixels on the grab differ from its canvas, outside
