@@ -1,6 +1,8 @@
 // Text as pixels: what a glyph source gives for a font and a text, without antialiasing.
 #pragma once
 
+#include "model/numbers.h"
+
 #include <compare>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ class GlyphSource {
 };
 
 // Pixel size of a font given in points, at the design's 96 dots per inch.
-int pointsToPixels(double points);
+inline int pointsToPixels(double points) {
+    return static_cast<int>(model::roundClamped(points * 96 / 72, 0, 1 << 16));
+}
 
 } // namespace raster

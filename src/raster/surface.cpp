@@ -280,8 +280,4 @@ void Surface::notify() {
         changed();
 }
 
-int pointsToPixels(double points) {
-    return static_cast<int>(model::roundClamped(points * 96 / 72, 0, 1 << 16));
-}
-
 } // namespace raster

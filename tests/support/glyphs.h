@@ -1,9 +1,6 @@
 // The desktop's glyph source, for surfaces and pictures that tests make on their own.
 #pragma once
 
-#include "platform/qt/glyph_source.h"
+#include "raster/glyphs.h"
 
-inline const raster::GlyphSource& testGlyphs() {
-    static const platform::qt::GlyphSource glyphs;
-    return glyphs;
-}
+const raster::GlyphSource& testGlyphs();
