@@ -57,6 +57,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const findChromium = () =>
   onPath(['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable'], process.env.TOLVANE_CHROMIUM);
 
+export const firefoxPath = () => onPath(['firefox-esr', 'firefox'], process.env.TOLVANE_FIREFOX);
+
 // ---- Chromium through playwright-core: the DevTools protocol for touch and pen.
 
 async function chromium() {
@@ -166,7 +168,7 @@ async function firefox() {
   const { default: puppeteer } = await import('puppeteer-core');
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
-    executablePath: onPath(['firefox-esr', 'firefox'], process.env.TOLVANE_FIREFOX),
+    executablePath: firefoxPath(),
     extraPrefsFirefox: { 'network.proxy.type': 0, 'browser.shell.checkDefaultBrowser': false },
   });
   const foreign = [];

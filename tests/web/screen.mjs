@@ -1,7 +1,7 @@
 // What the screen shows of each picture, pixel for pixel against its canvas, at the windows,
 // screen densities and zooms the lesson is shown at.
 import { click, focus, pageUrl, state } from './common.mjs';
-import { findChromium } from './engines.mjs';
+import { findChromium, firefoxPath } from './engines.mjs';
 
 // A browser zoom of z % in a window of W × H device pixels on a screen of ratio s: the same
 // device pixels, seen as W / (s z) × H / (s z) CSS pixels at a ratio of s z. Chromium zooms by
@@ -66,6 +66,42 @@ async function openChromiumScreen(s) {
   }
 }
 
+// A Firefox at the screen's density (its own pref, not the emulated ratio, under which Firefox
+// too snaps boxes to whole CSS pixels), started again once with the window grown by what its
+// frame took of the viewport.
+async function openFirefoxScreen(s) {
+  const { default: puppeteer } = await import('puppeteer-core');
+  const start = (width, height) => puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', headless: true, defaultViewport: null,
+    executablePath: firefoxPath(), args: [`--width=${width}`, `--height=${height}`],
+    extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(s.scale), 'network.proxy.type': 0 } });
+  let size = s.viewport;
+  for (let tries = 0; ; ++tries) {
+    const browser = await start(size.width, size.height);
+    try {
+      const pp = await browser.newPage();
+      const errors = [];
+      pp.on('pageerror', (e) => errors.push(e.message));
+      await pp.goto(pageUrl);
+      await pp.waitForFunction(() => window.tolvane && document.querySelector('#kokuban canvas')?.width);
+      const [w, h] = await pp.evaluate(() => [innerWidth, innerHeight]);
+      const off = { width: s.viewport.width - w, height: s.viewport.height - h };
+      if (tries === 0 && (Math.abs(off.width) > 1 || Math.abs(off.height) > 1)) {
+        size = { width: size.width + off.width, height: size.height + off.height };
+        await browser.close();
+        continue;
+      }
+      return { errors, evaluate: (fn, arg) => pp.evaluate(fn, arg),
+        mouseMove: (x, y) => pp.mouse.move(x, y), mouseDown: () => pp.mouse.down(),
+        mouseUp: () => pp.mouse.up(), screenshot: async () => Buffer.from(await pp.screenshot()),
+        close: () => browser.close() };
+    } catch (e) {
+      await browser.close();
+      throw e;
+    }
+  }
+}
+
 // The lesson with something in every picture: the grid, both panels, a few steps; the focus in
 // the readout on the board, whose caret lies within its own box.
 async function fillPictures(page) {
@@ -120,15 +156,15 @@ function allEqual(found, what) {
 }
 
 // The screen tests, added to a runner's list; engine() gives the engine once it runs. Chromium
-// is started afresh at each screen's density; another engine opens the page at the density it
-// can take, and grabs what its screen shows (the page's screenshot, or the X screen's pixels).
+// and Firefox are started afresh at each screen's density; WebKit opens the page at the density
+// GTK takes (a whole number), and grabs what its screen shows, the X screen's pixels.
 export function screenTests(test, engine) {
   for (const s of screens)
     test(`the screen shows every picture pixel as drawn: ${s.name}`, async () => {
       const e = engine();
-      if (e.name !== 'chromium' && !e.can.scale(s.scale)) return;
-      const page = e.name === 'chromium' ? await openChromiumScreen(s)
-        : await e.open({ viewport: s.viewport, scale: s.scale });
+      const own = { chromium: openChromiumScreen, firefox: openFirefoxScreen }[e.name];
+      if (!own && !e.can.scale(s.scale)) return;
+      const page = own ? await own(s) : await e.open({ viewport: s.viewport, scale: s.scale });
       try {
         await fillPictures(page);
         const size = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio].join(' '));
