@@ -20,6 +20,7 @@ set(tolvane_platform_sources
   platform/controls.h
   platform/form1_window.cpp platform/form1_window.h)
 set(tolvane_lesson_sources
+  blackboard/description.cpp blackboard/description.h
   blackboard/drag_drop.cpp blackboard/drag_drop.h
   blackboard/figure.cpp blackboard/figure.h
   blackboard/frame_markers.cpp blackboard/frame_markers.h

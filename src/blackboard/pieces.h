@@ -26,6 +26,7 @@ using TrayLines = std::span<raster::OverlayLine> (*)(window::KokubanOverlay&);
 
 struct Piece {
     const char* name;
+    const char* spoken;              // as a screen reader tells it
     std::span<const Corner> outline; // drawn in this order, each corner joined to the next
     bool arc;                        // the quarter disc's arc is drawn before its sides
     // Where the fill starts in the part that has passed the gate and in the part inside it.
@@ -106,19 +107,21 @@ constexpr std::span<raster::OverlayLine> noLines(window::KokubanOverlay&) {
 
 // Indexed by PieceKind; Empty has nothing. The tray outlines lie from left to right.
 constexpr std::array<Piece, 5> pieces = {{
-    {"empty", {}, false, {}, {}, {}, shapes::noLines, 0, 0, 0},
-    {"quarter disc", shapes::discSides, true, shapes::passedSeed, shapes::insideSeed,
+    {"empty", "空き", {}, false, {}, {}, {}, shapes::noLines, 0, 0, 0},
+    {"quarter disc", "四分円", shapes::discSides, true, shapes::passedSeed, shapes::insideSeed,
      shapes::discTray,
      [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line9); },
      200, 10, 300},
-    {"triangle", shapes::triangle, false, shapes::passedSeed, shapes::insideSeed,
+    {"triangle", "三角形", shapes::triangle, false, shapes::passedSeed, shapes::insideSeed,
      shapes::triangleTray,
      [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line8); },
      300, 10, 400},
-    {"half square", shapes::half, false, shapes::passedSeed, shapes::insideSeed, shapes::halfTray,
+    {"half square", "長方形", shapes::half, false, shapes::passedSeed, shapes::insideSeed,
+     shapes::halfTray,
      [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line7); },
      400, 10, 500},
-    {"square", shapes::square, false, shapes::passedSeed, shapes::insideSeed, shapes::squareTray,
+    {"square", "正方形", shapes::square, false, shapes::passedSeed, shapes::insideSeed,
+     shapes::squareTray,
      [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line6); },
      500, 10, 580},
 }};

@@ -1,4 +1,5 @@
 // Start-up and the initial screen: the lesson afresh, with empty cells and P at B.
+#include "blackboard/description.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
 #include "blackboard/tray_outlines.h"
@@ -35,6 +36,7 @@ void Form1::showInitialScreen() {
     state_.step = 0;
     blackboard::placeFrameAndMarkers(state_, w.kokubanItems);
     blackboard::homeTrayOutlines(w.kokubanItems);
+    blackboard::describeBoard(state_, w.kokuban);
     pen_ = {};
     // A run in progress keeps its stop button.
     w.tomeru().setEnabled(running_);

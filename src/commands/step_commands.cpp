@@ -1,5 +1,6 @@
 // 出す, 戻す and 最初に: move P by one step or back to B and bring every view up to date.
 #include "blackboard/board.h"
+#include "blackboard/description.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
 #include "commands/form1.h"
@@ -22,6 +23,7 @@ void Form1::showNewPosition() {
     if (w.check4().isSet())
         blackboard::placeDistanceMarker(state_, w.kokubanItems, true);
     blackboard::placeDistanceLabel(state_, w.kokubanItems);
+    blackboard::describeBoard(state_, w.kokuban);
 }
 
 void Form1::susumuClick() {

@@ -127,8 +127,15 @@ void Picture::forgetText(int key) {
         ++textVersion_;
 }
 
+void Picture::setDescription(std::string text) {
+    if (description_ != text) {
+        description_ = std::move(text);
+        ++textVersion_;
+    }
+}
+
 std::string Picture::recordedText() const {
-    std::string all;
+    std::string all = description_;
     for (const auto& [key, text] : texts_) {
         if (!all.empty())
             all += ", ";

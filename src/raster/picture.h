@@ -40,7 +40,10 @@ class Picture {
     void recordText(int key, std::string text);
     void forgetText(int key);
     std::string recordedText() const;
-    // Counts the changes of the recorded texts.
+    // What the picture shows as a whole, read before the recorded texts; kept over a Cls, as
+    // what it tells of (the lesson's state) outlives the pixels.
+    void setDescription(std::string text);
+    // Counts the changes of the recorded texts and the description.
     int recordedTextVersion() const { return textVersion_; }
 
     // The logical rectangles changed since the last call, which whoever shows the picture
@@ -64,6 +67,7 @@ class Picture {
     void addDamage(Rect area);
     Surface surface_;
     std::vector<Ranked> overlay_; // topmost first
+    std::string description_;
     std::map<int, std::string> texts_;
     int textVersion_ = 0;
     std::vector<Rect> damage_;

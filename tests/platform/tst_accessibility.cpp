@@ -120,6 +120,20 @@ class TestAccessibility : public QObject {
         QCOMPARE(accessibleText(w().combo1().widget(), QAccessible::Name), QString("速度"));
     }
 
+    // The piece in each cell and the distance x, through a step, a Cls of the board and a reset.
+    void blackboardTellsItsCellsAndDistance() {
+        const auto told = [this] { return accessibleText(w().kokubanBox, QAccessible::Value); };
+        QCOMPARE(told(), QString("ます1 空き、ます2 空き、ます3 空き、距離 x 0 cm"));
+        form->state().cells = {PieceKind::Triangle, PieceKind::Empty, PieceKind::Square};
+        form->susumuClick();
+        form->susumuClick();
+        QCOMPARE(told(), QString("ます1 三角形、ます2 空き、ます3 正方形、距離 x 1 cm"));
+        form->command2Click();
+        QCOMPARE(told(), QString("ます1 三角形、ます2 空き、ます3 正方形、距離 x 0 cm"));
+        form->command1Click();
+        QCOMPARE(told(), QString("ます1 空き、ます2 空き、ます3 空き、距離 x 0 cm"));
+    }
+
     void blackboardIsAGraphic() {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w().kokubanBox);
         QVERIFY(a);

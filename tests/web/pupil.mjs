@@ -1,6 +1,7 @@
 // The page in a pupil's hands: gestures, several fingers, a lost pointer, taps then clicks, held
 // keys, 終了, a pasted megabyte and a lesson left open all day, each with real input.
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -9,6 +10,7 @@ import {
 } from './common.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const buttons = { jidou: 2, tomeru: 3, susumu: 4, modoru: 5 };
 
@@ -300,5 +302,46 @@ export function register(test, { check, equal, done, engine }) {
     const text = await off.innerText('body');
     check(text.includes('JavaScript') && text.includes('有効'), `without JavaScript the page says so: ${text}`);
     await scriptless.close();
+  }, 'cdp');
+
+  // axe-core's WCAG 2.1 A and AA rules at the start, with both panels open and during a run.
+  // The one finding allowed is the design's own colours: 速度 in white on olive.
+  test('no accessibility violation but the design\'s colours; the board and the readout told', async () => {
+    const page = await engine().open({ viewport: { width: 1100, height: 760 } });
+    await page.evaluate(axeSource);
+    const allowed = (v) => v.id === 'color-contrast' && v.nodes.every((n) => n.target.join(' ') === '#Label3');
+    const audit = async (when) => {
+      const found = await page.evaluate(async () => (await axe.run(document, {
+        runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] })).violations
+        .map((v) => ({ id: v.id, nodes: v.nodes.map((n) => ({ target: n.target })) })));
+      equal(found.filter((v) => !allowed(v)).map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))]), [], `${when}: violations`);
+    };
+    await audit('at the start');
+    await click(page, 'Check2');
+    await click(page, 'Check3');
+    await audit('both panels open');
+    await drag(page, 'mouse', 350, 50, 355, 225);
+    await page.playwright.fill('#Combo1', '400');
+    await click(page, 'jidou');
+    await waitState(page, (s) => s.running && s.sleeping && s.px <= 292);
+    await audit('during a run');
+    const told = await page.evaluate(() => document.getElementById('kokuban').getAttribute('aria-description'));
+    check(/^ます1 三角形、ます2 空き、ます3 空き、距離 x \d+(\.\d)? cm$/.test(told), `the board told: ${told}`);
+    // The readout is told once it settles: in a long pause, and once a fast run has ended,
+    // not at each of its steps.
+    await page.playwright.waitForTimeout(600);
+    await page.evaluate(() => {
+      window.told = [];
+      new MutationObserver(() => window.told.push(document.querySelector('[aria-live]').textContent))
+        .observe(document.querySelector('[aria-live]'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.playwright.fill('#Combo1', '0');
+    await waitState(page, (s) => !s.running);
+    await page.playwright.waitForTimeout(600);
+    const end = (await state(page)).readout.trim();
+    equal(await page.evaluate(() => window.told), [`距離 x ${end} cm`], 'the readout told once, at the end');
+    const names = await page.evaluate(() => [...document.querySelectorAll('#Check4Box [aria-hidden=true]')].map((e) => e.textContent));
+    equal(names, ['Check4'], 'the covered caption not read out');
+    await done(page);
   }, 'cdp');
 }

@@ -378,13 +378,18 @@ test('accessible names, readable panels and the tab order', async () => {
   const names = await page.evaluate(() => Object.fromEntries(
     ['Command1', 'Check1', 'end', 'kokuban', 'jidou', 'tomeru', 'Combo1', 'susumu', 'modoru',
       'Command2', 'Check3', 'Check2', 'hyo', 'gamen', 'Text1', 'Check4']
-      .map((id) => [id, document.getElementById(id)?.getAttribute('aria-label')])));
+      .map((id) => {
+        // The name a screen reader reads: the label given, else the text shown, less what is hidden.
+        const el = document.getElementById(id);
+        const shown = [...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join('');
+        return [id, el.getAttribute('aria-label') ?? shown];
+      })));
   equal(names, { Command1: '初期画面', Check1: '方眼', end: '終了', kokuban: '黒板', jidou: '自動',
     tomeru: 'ストップ', Combo1: '速度', susumu: '出す', modoru: '戻す', Command2: '最初に',
     Check3: '表', Check2: 'グラフ', hyo: '表', gamen: 'グラフ', Text1: '点Ｐが動いた距離χ (cm)',
     Check4: '距離の線を表示' }, 'accessible names');
   equal(await page.evaluate(() => ['kokuban', 'hyo', 'gamen'].map((id) => document.getElementById(id).getAttribute('role'))),
-    ['img', 'img', 'img'], 'pictures as images');
+    ['group', 'img', 'img'], 'the board a group that holds controls, the panels images');
   // Each control at its design place, in CSS pixels from the form's corner.
   const box = await page.evaluate(() => ['jidou', 'Check2Box', 'gamen', 'Text1', 'Check4Box'].map((id) => {
     const r = document.getElementById(id).getBoundingClientRect(), f = document.getElementById('Form1').getBoundingClientRect();

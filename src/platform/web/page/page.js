@@ -152,7 +152,7 @@ var Tolvane = (() => {
       case Button:
         el = document.createElement('button');
         el.type = 'button';
-        el.textContent = c.caption;
+        caption(el, c.caption);
         el.addEventListener('click', () => call('_tolvane_click', c.index));
         break;
       case CheckBox: {
@@ -167,6 +167,8 @@ var Tolvane = (() => {
         box.addEventListener('click', () => call('_tolvane_check', c.index, box.checked ? 1 : 0));
         const text = document.createElement('span');
         text.textContent = c.caption;
+        // The box has its name; a caption the box covers ("Check4") is not read out.
+        if (c.aria) text.setAttribute('aria-hidden', 'true');
         el.append(box, text);
         break;
       }
@@ -183,8 +185,11 @@ var Tolvane = (() => {
       case PictureBox: {
         el = document.createElement('div');
         el.className = 'picture';
-        el.setAttribute('role', 'img');
+        // The board holds the readout and a check box, which an image may not: it is a group
+        // whose description tells what it shows, and its canvas is only its pixels.
+        el.setAttribute('role', c.name === 'kokuban' ? 'group' : 'img');
         const canvas = document.createElement('canvas');
+        if (c.name === 'kokuban') canvas.setAttribute('aria-hidden', 'true');
         el.append(canvas);
         canvases[c.name] = canvas;
         // Kept in main memory: the program hands over finished pixels, which a GPU-backed
@@ -199,7 +204,10 @@ var Tolvane = (() => {
     if (inner) el.id = c.name + (c.kind === CheckBox ? 'Box' : 'Frame');
     else el.id = c.name;
     const named = c.kind === ComboBox ? el.querySelector('input') : el;
-    if (c.aria && c.kind !== CheckBox) named.setAttribute('aria-label', c.aria);
+    // A button whose caption reads as its name takes the name from it, which then matches
+    // what it shows.
+    const shownName = c.kind === Button && c.caption.replace(/ {2,}/g, '') === c.aria;
+    if (c.aria && c.kind !== CheckBox && !shownName) named.setAttribute('aria-label', c.aria);
     if (c.tabIndex > 0 && c.kind !== CheckBox) named.tabIndex = c.tabIndex;
     const s = el.style;
     s.fontWeight = c.bold ? 'bold' : 'normal';
@@ -212,6 +220,17 @@ var Tolvane = (() => {
     parent.append(el);
     placed.push(inBoardOrForm(c, el));
     place(placed.at(-1));
+  }
+
+  // A caption's spacing ("自    動") is only its look: a screen reader reads the name it shows.
+  function caption(el, text) {
+    for (const part of text.split(/( {2,})/)) {
+      if (!/^ {2,}$/.test(part)) { el.append(part); continue; }
+      const gap = document.createElement('span');
+      gap.setAttribute('aria-hidden', 'true');
+      gap.textContent = part;
+      el.append(gap);
+    }
   }
 
   // The speed box as the desktop's editable combo box: a text field that takes exactly what is
@@ -421,6 +440,18 @@ var Tolvane = (() => {
     document.body.replaceChildren(byId('refused').content.cloneNode(true));
   }
 
+  // The readout's distance is told once it has settled, at the end of a step or of a run,
+  // not at each of a run's steps.
+  const spoken = document.createElement('div');
+  spoken.className = 'spoken';
+  spoken.setAttribute('aria-live', 'polite');
+  document.body.append(spoken);
+  let settle = 0;
+  function announce(text) {
+    clearTimeout(settle);
+    settle = setTimeout(() => { spoken.textContent = `距離 x ${text.trim()} cm`; }, 400);
+  }
+
   window.addEventListener('resize', refit);
   watchDensity();
 
@@ -470,7 +501,12 @@ var Tolvane = (() => {
     value(id) { return byId(id).value; },
     edits(id) { return edits[id] ?? 0; },
     // The same text written again would also move the caret of a pupil typing in the box.
-    setValue(id, text) { const el = byId(id); if (el.value !== text) el.value = text; },
+    setValue(id, text) {
+      const el = byId(id);
+      if (el.value === text) return;
+      el.value = text;
+      if (id === 'Text1' && ready) announce(text);
+    },
     formSize(w, h) { formW = w; formH = h; refit(); },
     // The run's pause: resolves at the deadline (a performance.now() time), or soon after
     // wake() once the call that asked for it has returned, so the sleeping stack is never
