@@ -75,11 +75,14 @@ function desktopControls(tree) {
 }
 const pageControls = (page) => page.evaluate(() => {
   const out = {};
-  for (const e of document.querySelectorAll('#Form1 [aria-label]')) {
+  // A button named by its caption has no label of its own: its name is the caption's text.
+  const nameOf = (e) => e.getAttribute('aria-label') ?? [...e.childNodes]
+    .filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join('');
+  for (const e of document.querySelectorAll('#Form1 [aria-label], #Form1 button')) {
     const role = e.type === 'checkbox' ? 'check box' : e.tagName === 'BUTTON' ? 'push button'
       : e.getAttribute('role') === 'combobox' ? 'combo box' : e.tagName === 'INPUT' ? 'text' : null;
     if (!role) continue;
-    out[`${role} ${e.getAttribute('aria-label')}`] = { enabled: !e.disabled, checked: e.type === 'checkbox' && e.checked,
+    out[`${role} ${nameOf(e)}`] = { enabled: !e.disabled, checked: e.type === 'checkbox' && e.checked,
       ...(e.tagName === 'INPUT' && e.type !== 'checkbox' && { text: e.value }) };
   }
   return out;

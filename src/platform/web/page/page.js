@@ -204,9 +204,9 @@ var Tolvane = (() => {
     if (inner) el.id = c.name + (c.kind === CheckBox ? 'Box' : 'Frame');
     else el.id = c.name;
     const named = c.kind === ComboBox ? el.querySelector('input') : el;
-    // A button whose caption reads as its name takes the name from it, which then matches
-    // what it shows.
-    const shownName = c.kind === Button && c.caption.replace(/ {2,}/g, '') === c.aria;
+    // A button whose caption is its name spaced out takes the name from the caption, less the
+    // hidden spacing, so that the name matches what it shows.
+    const shownName = c.kind === Button && c.caption !== c.aria && c.caption.replace(/ {2,}/g, '') === c.aria;
     if (c.aria && c.kind !== CheckBox && !shownName) named.setAttribute('aria-label', c.aria);
     if (c.tabIndex > 0 && c.kind !== CheckBox) named.tabIndex = c.tabIndex;
     const s = el.style;
