@@ -140,66 +140,71 @@ var Tolvane = (() => {
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  function control(c) {
-    let el;
-    const parent = c.inBoard ? byId('kokuban') : form;
-    switch (c.kind) {
-      case Label:
-        el = document.createElement('div');
-        el.className = 'label';
-        el.textContent = c.caption;
-        break;
-      case Button:
-        el = document.createElement('button');
-        el.type = 'button';
-        caption(el, c.caption);
-        el.addEventListener('click', () => call('_tolvane_click', c.index));
-        break;
-      case CheckBox: {
-        el = document.createElement('label');
-        el.className = 'check';
-        const box = document.createElement('input');
-        box.type = 'checkbox';
-        box.id = c.name;
-        box.checked = c.value !== 0;
-        if (c.aria) box.setAttribute('aria-label', c.aria);
-        if (c.tabIndex > 0) box.tabIndex = c.tabIndex;
-        box.addEventListener('click', () => call('_tolvane_check', c.index, box.checked ? 1 : 0));
-        const text = document.createElement('span');
-        text.textContent = c.caption;
-        // The box has its name; a caption the box covers ("Check4") is not read out.
-        if (c.aria) text.setAttribute('aria-hidden', 'true');
-        el.append(box, text);
-        break;
-      }
-      case ComboBox:
-        el = comboBox(c);
-        break;
-      case TextBox:
-        el = document.createElement('input');
-        el.type = 'text';
-        el.maxLength = maxText;
-        el.autocomplete = 'off';
-        el.className = 'edit';
-        break;
-      case PictureBox: {
-        el = document.createElement('div');
-        el.className = 'picture';
-        // The board holds the readout and a check box, which an image may not: it is a group
-        // whose description tells what it shows, and its canvas is only its pixels.
-        el.setAttribute('role', c.name === 'kokuban' ? 'group' : 'img');
-        const canvas = document.createElement('canvas');
-        if (c.name === 'kokuban') canvas.setAttribute('aria-hidden', 'true');
-        el.append(canvas);
-        canvases[c.name] = canvas;
-        // Kept in main memory: the program hands over finished pixels, which a GPU-backed
-        // canvas would have to upload at every step.
-        contexts[c.name] = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-        if (c.name === 'kokuban') watchBoard(canvas);
-        break;
-      }
-    }
-    // A check box and the speed box take their name, focus and order on their inner input.
+  // Each kind of the design as its page element.
+  function label(c) {
+    const el = document.createElement('div');
+    el.className = 'label';
+    el.textContent = c.caption;
+    return el;
+  }
+
+  function button(c) {
+    const el = document.createElement('button');
+    el.type = 'button';
+    caption(el, c.caption);
+    el.addEventListener('click', () => call('_tolvane_click', c.index));
+    return el;
+  }
+
+  function checkBox(c) {
+    const el = document.createElement('label');
+    el.className = 'check';
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = c.name;
+    box.checked = c.value !== 0;
+    if (c.aria) box.setAttribute('aria-label', c.aria);
+    if (c.tabIndex > 0) box.tabIndex = c.tabIndex;
+    box.addEventListener('click', () => call('_tolvane_check', c.index, box.checked ? 1 : 0));
+    const text = document.createElement('span');
+    text.textContent = c.caption;
+    // The box has its name; a caption the box covers ("Check4") is not read out.
+    if (c.aria) text.setAttribute('aria-hidden', 'true');
+    el.append(box, text);
+    return el;
+  }
+
+  function textBox() {
+    const el = document.createElement('input');
+    el.type = 'text';
+    el.maxLength = maxText;
+    el.autocomplete = 'off';
+    el.className = 'edit';
+    return el;
+  }
+
+  function pictureBox(c) {
+    const el = document.createElement('div');
+    el.className = 'picture';
+    // The board holds the readout and a check box, which an image may not: it is a group
+    // whose description tells what it shows, and its canvas is only its pixels.
+    el.setAttribute('role', c.name === 'kokuban' ? 'group' : 'img');
+    const canvas = document.createElement('canvas');
+    if (c.name === 'kokuban') canvas.setAttribute('aria-hidden', 'true');
+    el.append(canvas);
+    canvases[c.name] = canvas;
+    // Kept in main memory: the program hands over finished pixels, which a GPU-backed
+    // canvas would have to upload at every step.
+    contexts[c.name] = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    if (c.name === 'kokuban') watchBoard(canvas);
+    return el;
+  }
+
+  const makers = { [Label]: label, [Button]: button, [CheckBox]: checkBox, [ComboBox]: comboBox,
+    [TextBox]: textBox, [PictureBox]: pictureBox };
+
+  // A check box and the speed box take their name, focus and order on their inner input.
+  function identify(c, el) {
     const inner = c.kind === CheckBox || c.kind === ComboBox;
     if (inner) el.id = c.name + (c.kind === CheckBox ? 'Box' : 'Frame');
     else el.id = c.name;
@@ -209,6 +214,9 @@ var Tolvane = (() => {
     const shownName = c.kind === Button && c.caption !== c.aria && c.caption.replace(/ {2,}/g, '') === c.aria;
     if (c.aria && c.kind !== CheckBox && !shownName) named.setAttribute('aria-label', c.aria);
     if (c.tabIndex > 0 && c.kind !== CheckBox) named.tabIndex = c.tabIndex;
+  }
+
+  function colour(c, el) {
     const s = el.style;
     s.fontWeight = c.bold ? 'bold' : 'normal';
     s.fontFamily = c.designFont ? 'var(--design-font)' : 'var(--default-font)';
@@ -217,7 +225,13 @@ var Tolvane = (() => {
       s.color = rgb(c.fore);
       s.backgroundColor = rgb(c.back);
     }
-    parent.append(el);
+  }
+
+  function control(c) {
+    const el = makers[c.kind](c);
+    identify(c, el);
+    colour(c, el);
+    (c.inBoard ? byId('kokuban') : form).append(el);
     placed.push(inBoardOrForm(c, el));
     place(placed.at(-1));
   }
@@ -238,6 +252,15 @@ var Tolvane = (() => {
   // would not do: Chromium offers only the items that match the text already in the box.
   let speedList = null;
   function comboBox(c) {
+    const box = comboParts(c);
+    watchComboPointer(box);
+    watchComboKeys(box);
+    speedList = box.list;
+    return box.frame;
+  }
+
+  // The field, its arrow and its list, with the list's state.
+  function comboParts(c) {
     const frame = document.createElement('div');
     frame.className = 'combo edit';
     const input = document.createElement('input');
@@ -269,105 +292,113 @@ var Tolvane = (() => {
     arrow.setAttribute('aria-controls', list.id);
     frame.append(input, arrow);
     document.body.append(list);
-    let active = -1;
-    const options = () => [...list.children];
-    const isOpen = () => !list.hidden;
-    const highlight = (i) => {
-      options().forEach((o, k) => o.setAttribute('aria-selected', k === i ? 'true' : 'false'));
-      active = i;
-      if (i >= 0) input.setAttribute('aria-activedescendant', options()[i].id);
-      else input.removeAttribute('aria-activedescendant');
-    };
-    const place = () => {
-      // Below the box at the form's scale, or above it when the window has no room below.
-      const r = frame.getBoundingClientRect();
-      list.style.minWidth = css(dev(c.width));
-      list.style.fontSize = c.fontPx * ratio / dpr + 'px';
-      list.style.lineHeight = (c.fontPx + 3) * ratio / dpr + 'px';
-      const h = list.offsetHeight;
-      const below = r.bottom + h <= document.documentElement.clientHeight || r.top < h;
-      list.style.left = r.left + window.scrollX + 'px';
-      list.style.top = (below ? r.bottom : r.top - h) + window.scrollY + 'px';
-    };
-    const open = () => {
-      if (isOpen()) return;
-      list.hidden = false;
-      input.setAttribute('aria-expanded', 'true');
-      arrow.setAttribute('aria-expanded', 'true');
-      place();
-      // The item showing in the box is the current one, as on the desktop.
-      const at = options().findIndex((o) => o.textContent === input.value);
-      highlight(at >= 0 ? at : Math.max(active, 0));
-    };
-    const close = () => {
-      if (!isOpen()) return;
-      list.hidden = true;
-      input.setAttribute('aria-expanded', 'false');
-      arrow.setAttribute('aria-expanded', 'false');
-      input.removeAttribute('aria-activedescendant');
-    };
-    const choose = (i) => {
-      close();
-      if (i < 0) return;
-      input.value = options()[i].textContent;
+    return { c, frame, input, arrow, list, active: -1,
+      options: () => [...list.children], isOpen: () => !list.hidden };
+  }
+
+  function highlight(box, i) {
+    box.options().forEach((o, k) => o.setAttribute('aria-selected', k === i ? 'true' : 'false'));
+    box.active = i;
+    if (i >= 0) box.input.setAttribute('aria-activedescendant', box.options()[i].id);
+    else box.input.removeAttribute('aria-activedescendant');
+  }
+
+  // Below the box at the form's scale, or above it when the window has no room below.
+  function placeList({ c, frame, list }) {
+    const r = frame.getBoundingClientRect();
+    list.style.minWidth = css(dev(c.width));
+    list.style.fontSize = c.fontPx * ratio / dpr + 'px';
+    list.style.lineHeight = (c.fontPx + 3) * ratio / dpr + 'px';
+    const h = list.offsetHeight;
+    const below = r.bottom + h <= document.documentElement.clientHeight || r.top < h;
+    list.style.left = r.left + window.scrollX + 'px';
+    list.style.top = (below ? r.bottom : r.top - h) + window.scrollY + 'px';
+  }
+
+  function openList(box) {
+    if (box.isOpen()) return;
+    box.list.hidden = false;
+    box.input.setAttribute('aria-expanded', 'true');
+    box.arrow.setAttribute('aria-expanded', 'true');
+    placeList(box);
+    // The item showing in the box is the current one, as on the desktop.
+    const at = box.options().findIndex((o) => o.textContent === box.input.value);
+    highlight(box, at >= 0 ? at : Math.max(box.active, 0));
+  }
+
+  function closeList(box) {
+    if (!box.isOpen()) return;
+    box.list.hidden = true;
+    box.input.setAttribute('aria-expanded', 'false');
+    box.arrow.setAttribute('aria-expanded', 'false');
+    box.input.removeAttribute('aria-activedescendant');
+  }
+
+  function choose(box, i) {
+    closeList(box);
+    if (i < 0) return;
+    const input = box.input;
+    input.value = box.options()[i].textContent;
+    input.focus({ preventScroll: true });
+    input.setSelectionRange(input.value.length, input.value.length);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  }
+
+  function watchComboPointer(box) {
+    const { input, arrow, list } = box;
+    const optionAt = (e) => box.options().indexOf(e.target.closest?.('[role=option]'));
+    const toggle = () => {
       input.focus({ preventScroll: true });
-      input.setSelectionRange(input.value.length, input.value.length);
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-      input.dispatchEvent(new Event('change', { bubbles: true }));
+      if (box.isOpen()) closeList(box); else openList(box);
     };
-    const optionAt = (e) => options().indexOf(e.target.closest?.('[role=option]'));
     // The focus stays in the box: a press on the arrow or the list neither moves it nor blurs.
     arrow.addEventListener('mousedown', (e) => e.preventDefault());
     list.addEventListener('mousedown', (e) => e.preventDefault());
     // The list opens on the press, as on the desktop, for mouse, finger and pen alike.
-    arrow.addEventListener('pointerdown', (e) => {
-      if (e.button !== 0) return;
-      input.focus({ preventScroll: true });
-      if (isOpen()) close(); else open();
-    });
+    arrow.addEventListener('pointerdown', (e) => { if (e.button === 0) toggle(); });
     // A click without a press before it (a screen reader's) works the arrow too.
-    arrow.addEventListener('click', (e) => {
-      if (e.detail !== 0) return;
-      input.focus({ preventScroll: true });
-      if (isOpen()) close(); else open();
-    });
+    arrow.addEventListener('click', (e) => { if (e.detail === 0) toggle(); });
     list.addEventListener('pointermove', (e) => {
       const i = optionAt(e);
-      if (i >= 0 && i !== active) highlight(i);
+      if (i >= 0 && i !== box.active) highlight(box, i);
     });
     list.addEventListener('pointerdown', (e) => e.preventDefault());
     // Chosen on the release, so a finger's tap chooses at once, whenever the browser clicks.
-    list.addEventListener('pointerup', (e) => choose(optionAt(e)));
-    list.addEventListener('click', (e) => { if (isOpen()) choose(optionAt(e)); });
+    list.addEventListener('pointerup', (e) => choose(box, optionAt(e)));
+    list.addEventListener('click', (e) => { if (box.isOpen()) choose(box, optionAt(e)); });
     // A press anywhere else closes the list and goes on to what it pressed.
     document.addEventListener('pointerdown', (e) => {
-      if (isOpen() && !list.contains(e.target) && e.target !== arrow) close();
+      if (box.isOpen() && !list.contains(e.target) && e.target !== arrow) closeList(box);
     }, true);
-    input.addEventListener('blur', close);
-    window.addEventListener('resize', close);
-    input.addEventListener('keydown', (e) => {
-      const n = options().length;
+    input.addEventListener('blur', () => closeList(box));
+    window.addEventListener('resize', () => closeList(box));
+  }
+
+  // The desktop's keys: the arrows, Home, End and the pages move in the open list, Enter
+  // chooses, Escape, F4 and Tab close it; Down, Alt+Up and F4 open it.
+  function watchComboKeys(box) {
+    box.input.addEventListener('keydown', (e) => {
+      const n = box.options().length;
       const key = e.key;
-      if (!isOpen()) {
+      if (!box.isOpen()) {
         if (key === 'ArrowDown' || (e.altKey && key === 'ArrowUp') || key === 'F4') {
           e.preventDefault();
-          open();
+          openList(box);
         }
         return;
       }
-      if (e.altKey && (key === 'ArrowUp' || key === 'ArrowDown')) close();
-      else if (key === 'ArrowDown') highlight(Math.min(active + 1, n - 1));
-      else if (key === 'ArrowUp') highlight(Math.max(active - 1, 0));
-      else if (key === 'Home' || key === 'PageUp') highlight(0);
-      else if (key === 'End' || key === 'PageDown') highlight(n - 1);
-      else if (key === 'Enter') choose(active);
-      else if (key === 'Escape' || key === 'F4') close();
-      else if (key === 'Tab') { close(); return; }
+      if (e.altKey && (key === 'ArrowUp' || key === 'ArrowDown')) closeList(box);
+      else if (key === 'ArrowDown') highlight(box, Math.min(box.active + 1, n - 1));
+      else if (key === 'ArrowUp') highlight(box, Math.max(box.active - 1, 0));
+      else if (key === 'Home' || key === 'PageUp') highlight(box, 0);
+      else if (key === 'End' || key === 'PageDown') highlight(box, n - 1);
+      else if (key === 'Enter') choose(box, box.active);
+      else if (key === 'Escape' || key === 'F4') closeList(box);
+      else if (key === 'Tab') { closeList(box); return; }
       else return;
       e.preventDefault();
     });
-    speedList = list;
-    return frame;
   }
 
   watchTaps();
