@@ -8,6 +8,7 @@ set(tolvane_model_sources
 set(tolvane_raster_sources
   raster/border_fill.cpp raster/border_fill.h
   raster/canvas.h raster/colors.h raster/geometry.h raster/glyphs.h raster/image.h
+  raster/damage.cpp raster/damage.h
   raster/history.cpp raster/history.h
   raster/overlay.cpp raster/overlay.h
   raster/pen.cpp raster/pen.h

@@ -24,14 +24,17 @@ void OverlayItem::setVisible(bool v) {
     changed();
 }
 
-// The old place and the new one apart: far apart, their union would be mostly untouched.
+// The picture learns the old place at once and asks for the new one when its damage is taken,
+// so an item moved by several setters is not shown at the places between.
 void OverlayItem::changed() {
-    if (!owner_)
+    if (!owner_ || moved_)
         return;
-    const Rect now = visible_ ? bounds() : Rect{};
-    owner_->show(shownAt_);
-    owner_->show(now);
-    shownAt_ = now;
+    moved_ = true;
+    owner_->moved(*this);
+}
+
+Rect OverlayItem::place() const {
+    return visible_ ? bounds() : Rect{};
 }
 
 // Setting what an item already has changes no pixel, so it shows nothing again.

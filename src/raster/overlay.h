@@ -34,7 +34,10 @@ class OverlayItem {
   private:
     friend class Picture;
     Picture* owner_ = nullptr;
-    Rect shownAt_; // the bounds when last shown, empty while hidden
+    // Its bounds where shown, empty while hidden.
+    Rect place() const;
+    Rect shownAt_;       // the place when the picture's damage was last taken
+    bool moved_ = false; // since then
     bool visible_ = true;
 };
 

@@ -2,6 +2,8 @@
 // and what it shows in words.
 #include "raster/picture.h"
 
+#include "raster/damage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -10,7 +12,7 @@ namespace raster {
 
 Picture::Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs, double ratio)
     : surface_(width, height, backColor, glyphs, ratio) {
-    surface_.changed = [this] { show(surface_.takeChangedArea()); };
+    surface_.changed = [this] { showDrawn(surface_.takeChangedArea()); };
     surface_.cleared = [this] {
         if (!texts_.empty()) {
             texts_.clear();
@@ -18,7 +20,8 @@ Picture::Picture(int width, int height, Rgb backColor, const GlyphSource& glyphs
         }
     };
     // Nothing of a new picture has been shown.
-    show(surface_.takeChangedArea());
+    surface_.takeChangedArea();
+    damageAll();
 }
 
 void Picture::add(OverlayItem& item, int rank) {
@@ -29,58 +32,55 @@ void Picture::add(OverlayItem& item, int rank) {
     item.changed();
 }
 
-namespace {
-
-// More rectangles than this cost more to keep apart than composing a little too much.
-constexpr std::size_t damageLimit = 8;
-
-long long areaOf(const Rect& r) {
-    return r.isEmpty() ? 0 : static_cast<long long>(r.w) * r.h;
-}
-
-// What joining two rectangles composes in vain: the part of their union neither covers.
-long long waste(const Rect& a, const Rect& b) {
-    return areaOf(a | b) - areaOf(a) - areaOf(b) + areaOf(a & b);
-}
-
-} // namespace
-
 void Picture::show(const Rect& area) {
-    addDamage(area & Rect{0, 0, width(), height()});
+    if (places_.add(area & Rect{0, 0, width(), height()}) && changed)
+        changed();
 }
 
-// Rectangles that join without waste are joined, so a step's many strokes inside what its
-// Cls cleared stay one rectangle.
-void Picture::addDamage(Rect area) {
-    if (area.isEmpty())
-        return;
-    for (const Rect& d : damage_)
-        if (d.contains(area))
-            return;
-    for (auto it = damage_.begin(); it != damage_.end();) {
-        if (waste(*it, area) <= 0) {
-            area |= *it;
-            damage_.erase(it);
-            it = damage_.begin();
-        } else {
-            ++it;
-        }
-    }
-    if (damage_.size() == damageLimit) {
-        const auto cheapest =
-            std::min_element(damage_.begin(), damage_.end(), [&area](const Rect& a, const Rect& b) {
-                return waste(a, area) < waste(b, area);
-            });
-        area |= *cheapest;
-        damage_.erase(cheapest);
-    }
-    damage_.push_back(area);
+void Picture::showDrawn(const Rect& area) {
+    if (drawn_.add(area & Rect{0, 0, width(), height()}) && changed)
+        changed();
+}
+
+void Picture::moved(OverlayItem& item) {
+    movedItems_.push_back(&item);
+    show(item.shownAt_);
     if (changed)
-        changed(area);
+        changed();
 }
 
+// What was drawn over is compared with the pixels last taken: a step draws its whole figure
+// again, but only its edges change. Moved items are shown at their places whatever the pixels.
 std::vector<Rect> Picture::takeDamage() {
-    return std::exchange(damage_, {});
+    for (OverlayItem* item : movedItems_) {
+        item->shownAt_ = item->place();
+        item->moved_ = false;
+        places_.add(item->shownAt_ & Rect{0, 0, width(), height()});
+    }
+    movedItems_.clear();
+    Damage all;
+    for (const Rect& r : places_.take())
+        all.add(r);
+    const std::vector<Rect> drawn = drawn_.take();
+    const Image& img = surface_.image();
+    if (kept_.width != img.width || kept_.height != img.height || kept_.ratio != img.ratio) {
+        kept_ = img;
+        all.add(Rect{0, 0, width(), height()});
+        return all.take();
+    }
+    std::vector<Rect> bands;
+    for (const Rect& r : drawn)
+        addChangedBands(img, kept_, toDeviceArea(r), bands);
+    for (const Rect& b : bands)
+        all.add(toLogicalArea(b));
+    return all.take();
+}
+
+Rect Picture::toLogicalArea(const Rect& device) const {
+    const double r = devicePixelRatio();
+    return Rect::fromCorners(int(std::floor(device.left() / r)), int(std::floor(device.top() / r)),
+                             int(std::ceil((device.right() + 1) / r)) - 1,
+                             int(std::ceil((device.bottom() + 1) / r)) - 1);
 }
 
 Rect Picture::toDeviceArea(const Rect& area) const {
@@ -101,11 +101,13 @@ void Picture::compose(const Rect& area, Image& out) const {
         return;
     for (int y = clip.top(); y <= clip.bottom(); ++y)
         std::copy_n(img.row(y) + clip.left(), clip.w, out.row(y) + clip.left());
-    // An item's place as last shown is its bounds, kept: finding them again for every
+    // An item's place is kept while it does not move: finding its bounds again for every
     // rectangle of every paint would cost more than the painting.
-    for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it)
-        if (it->item->shownAt_.intersects(area))
-            it->item->paint(out, clip);
+    for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it) {
+        const OverlayItem& item = *it->item;
+        if ((item.moved_ ? item.place() : item.shownAt_).intersects(area))
+            item.paint(out, clip);
+    }
 }
 
 Image Picture::composed() const {

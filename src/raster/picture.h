@@ -1,6 +1,7 @@
 // What a picture box shows: its surface's image and, above it, its overlay in stacking order.
 #pragma once
 
+#include "raster/damage.h"
 #include "raster/overlay.h"
 #include "raster/surface.h"
 
@@ -48,11 +49,14 @@ class Picture {
 
     // The logical rectangles changed since the last call, which whoever shows the picture
     // composes and copies again, each alone; then forgets them. A changed item gives its old
-    // and its new place apart, so a small item moving far does not damage all between.
+    // and its new place apart, so a small item moving far does not damage all between; of
+    // what was drawn only the rows' spans whose pixels changed are given.
     std::vector<Rect> takeDamage();
-    // Asked with each logical area added to the damage when the image or an item changes;
-    // a change inside what is already damaged asks nothing.
-    std::function<void(const Rect& area)> changed;
+    // All of the picture is damaged, as when what shows it has lost its pixels.
+    void damageAll() { show(Rect{0, 0, width(), height()}); }
+    // Called when the image or an item changes where the damage did not yet cover it, so that
+    // whoever shows the picture takes the damage.
+    std::function<void()> changed;
     // A line's Refresh: whoever shows the picture shows it at once.
     std::function<void()> refreshNow;
 
@@ -60,17 +64,21 @@ class Picture {
     friend class OverlayItem;
     friend class OverlayLine;
     void show(const Rect& area);
+    void showDrawn(const Rect& area);
+    void moved(OverlayItem& item);
+    Rect toLogicalArea(const Rect& device) const;
     struct Ranked {
         int rank;
         OverlayItem* item;
     };
-    void addDamage(Rect area);
     Surface surface_;
     std::vector<Ranked> overlay_; // topmost first
     std::string description_;
     std::map<int, std::string> texts_;
     int textVersion_ = 0;
-    std::vector<Rect> damage_;
+    Damage drawn_, places_;
+    std::vector<OverlayItem*> movedItems_; // whose new places are yet to be damaged
+    Image kept_; // the surface's pixels as the damage last taken left them
 };
 
 } // namespace raster

@@ -148,9 +148,8 @@ void TestRepaint::stepRepaintsItsDamage() {
         for (std::size_t m = 0; m < was.size(); ++m) {
             if (was[m] == now[m])
                 continue;
-            // Moved along both axes, one setter after the other, it was shown between too.
-            const bool slanted = was[m].x() != now[m].x() && was[m].y() != now[m].y();
-            allowed += slanted ? was[m] | now[m] : QRegion(was[m]) + now[m];
+            allowed += was[m];
+            allowed += now[m];
             QVERIFY2(board.contains(was[m]) || was[m].isEmpty(), "a marker's old place");
             QVERIFY2(board.contains(now[m]) || now[m].isEmpty(), "a marker's new place");
         }

@@ -136,6 +136,7 @@ void TestPicture::movedItemDamagesItsPlaces_data() {
     QTest::newRow("label a step left: joined without waste")
         << Change::LabelAlong << Expect::Joined;
     QTest::newRow("dot moved far up") << Change::DotUp << Expect::Apart;
+    QTest::newRow("dot a step on a slant, by two setters") << Change::DotDiagonal << Expect::Apart;
     QTest::newRow("dot hidden") << Change::HideDot << Expect::Old;
     QTest::newRow("dot shown") << Change::ShowDot << Expect::New;
     QTest::newRow("set to what it is") << Change::Same << Expect::None;
@@ -147,18 +148,18 @@ void TestPicture::movedItemDamagesItsPlaces() {
     QFETCH(Change, change);
     QFETCH(Expect, expect);
     Board b;
-    std::vector<Rect> asked;
-    b.picture.changed = [&asked](const Rect& r) { asked.push_back(r); };
+    int asked = 0;
+    b.picture.changed = [&asked] { ++asked; };
     const Outcome o = apply(b, change);
     const Rect old = o.before.front(), now = o.after.back();
     const std::vector<Rect> expected[] = {{old | now}, {old, now}, {old}, {now}, {}};
     QCOMPARE(text(o.damage), text(expected[static_cast<int>(expect)]));
-    QCOMPARE(asked.empty(), expect == Expect::None);
+    QCOMPARE(asked == 0, expect == Expect::None);
     QVERIFY(b.picture.takeDamage().empty());
 }
 
-// Drawing damages the rectangle it drew; strokes inside what is already damaged add nothing,
-// and a picture nothing changed has no damage.
+// Drawing damages the pixels it changed: strokes inside what is already damaged add nothing,
+// and drawing that changes no pixel damages nothing.
 void TestPicture::drawingDamagesWhatItDrew() {
     Picture fresh(300, 200, green, testGlyphs());
     QCOMPARE(text(fresh.takeDamage()), text({{0, 0, 300, 200}}));
@@ -166,7 +167,7 @@ void TestPicture::drawingDamagesWhatItDrew() {
     raster::Surface& s = b.picture.surface();
     QVERIFY(b.picture.takeDamage().empty());
     int asked = 0;
-    b.picture.changed = [&asked](const Rect&) { ++asked; };
+    b.picture.changed = [&asked] { ++asked; };
     s.setDrawWidth(1);
     s.line(10, 10, 110, 10);
     s.line(20, 10, 60, 10);
@@ -175,6 +176,14 @@ void TestPicture::drawingDamagesWhatItDrew() {
     QCOMPARE(text(damage), text({{10, 10, 101, 1}, {250, 190, 1, 10}}));
     QCOMPARE(asked, 2);
     QVERIFY(b.picture.takeDamage().empty());
+    // Drawn again as it stands, nothing changes; cleared and drawn again a pixel longer, only
+    // that pixel does.
+    s.line(20, 10, 60, 10);
+    QVERIFY(b.picture.takeDamage().empty());
+    s.cls();
+    s.line(10, 10, 111, 10);
+    s.line(250, 190, 250, 199);
+    QCOMPARE(text(b.picture.takeDamage()), text({{111, 10, 1, 1}}));
 }
 
 void TestPicture::composingTheDamageShowsAll_data() {

@@ -38,13 +38,16 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_.changed = [this](const raster::Rect& area) {
-        updateClient(area);
+    picture_.changed = [this] {
+        askLater();
         announceTexts();
     };
+    // What the picture drew before the box existed.
+    askLater();
     picture_.refreshNow = [this] {
-        if (!requested_.isEmpty())
-            repaint(toQt(requested_).translated(contentsRect().topLeft()));
+        const QRegion damage = askForDamage();
+        if (!damage.isEmpty())
+            repaint(damage);
     };
 }
 
@@ -58,11 +61,26 @@ void PictureBox::announceTexts() {
     }
 }
 
-// The picture asks only for what its damage newly covers, a few rectangles a step; the paint
-// composes each alone, so the far-apart places of a moved item are not joined.
-void PictureBox::updateClient(const raster::Rect& r) {
-    requested_ |= r;
-    update(toQt(r).translated(contentsRect().topLeft()));
+// The damage is asked for once the handler that drew has returned: a step draws its whole
+// figure again, and only then does the picture know what really changed.
+void PictureBox::askLater() {
+    if (askPosted_)
+        return;
+    askPosted_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { askForDamage(); }, Qt::QueuedConnection);
+}
+
+// Asks for each rectangle of the damage alone, so the far-apart places of a moved item are not
+// joined; gives the region asked for, in the box's pixels.
+QRegion PictureBox::askForDamage() {
+    askPosted_ = false;
+    QRegion asked;
+    for (const raster::Rect& r : picture_.takeDamage())
+        asked += toQt(r).translated(contentsRect().topLeft());
+    for (const QRect& q : asked)
+        update(q);
+    return asked;
 }
 
 // Moved to a screen of another pixel ratio, the box keeps its picture at the new ratio: the
@@ -85,8 +103,6 @@ bool PictureBox::event(QEvent* e) {
 // two shades take the device pixels up to where the picture begins, the picture's ratio
 // gives it whole device pixels from there.
 void PictureBox::paintEvent(QPaintEvent* e) {
-    picture_.takeDamage();
-    requested_ = raster::Rect{};
     announceTexts();
     const double r = devicePixelRatioF();
     QPainter p(this);

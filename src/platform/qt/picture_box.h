@@ -4,6 +4,7 @@
 #include "raster/picture.h"
 
 #include <QFrame>
+#include <QRegion>
 
 #include <functional>
 
@@ -32,13 +33,13 @@ class PictureBox : public QFrame {
   private:
     void paintFrame(class QPainter& p, int inset);
     void paintClient(class QPainter& p, int inset, const raster::Rect& client);
-    // Repaints a rectangle of the client area.
-    void updateClient(const raster::Rect& r);
+    void askLater();
+    QRegion askForDamage();
     // Tells a screen reader that the texts of the image have changed.
     void announceTexts();
     raster::Picture& picture_;
     raster::Image composed_;
-    raster::Rect requested_; // of the client area, holding all asked to be repainted
+    bool askPosted_ = false;
     int announcedTexts_ = 0; // the version of the recorded texts a screen reader was told
 };
 

@@ -106,9 +106,6 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
     js_form_size(clientWidth_, clientHeight_);
     for (Box& b : boxes_) {
         sizeCanvas(b);
-        b.picture->changed = [&b](const raster::Rect& area) {
-            b.changedSincePaint = b.changedSincePaint | area;
-        };
         b.picture->refreshNow = [this, &b] { present(b); };
     }
     pause_.beforeSleep = [this] { present(); };
@@ -121,8 +118,8 @@ raster::Picture& Form1Window::picture(int box) {
 void Form1Window::sizeCanvas(Box& b) {
     const raster::Image& img = b.picture->surface().image();
     js_canvas_size(b.id.c_str(), img.width, img.height);
-    b.changedSincePaint = {0, 0, b.picture->width(), b.picture->height()};
     b.composed = raster::Image();
+    b.picture->damageAll();
 }
 
 void Form1Window::present() {
@@ -130,64 +127,38 @@ void Form1Window::present() {
         present(b);
 }
 
-// The composed pixels of the changed area, 0xFFRRGGBB turned into the canvas's RGBA bytes. Only
-// the rectangle whose pixels differ from what the canvas holds is handed over: a step redraws
-// the whole board, but changes little of it, and every pixel handed over costs the browser.
+// Only the picture's damage is composed and handed over, each rectangle alone, and a picture
+// without damage is not touched: every pixel handed over costs the browser.
 void Form1Window::present(Box& b) {
     if (ended_)
         return;
-    // The picture asks again only for changes outside the damage it still keeps: what is shown
-    // now is no longer damaged.
-    b.picture->takeDamage();
-    const raster::Picture& p = *b.picture;
-    const raster::Rect area = b.changedSincePaint & raster::Rect{0, 0, p.width(), p.height()};
-    b.changedSincePaint = {};
-    if (!area.isEmpty()) {
-        const raster::Image& img = p.surface().image();
-        if (b.composed.width != img.width || b.composed.height != img.height ||
-            b.composed.ratio != img.ratio) {
-            b.composed = raster::Image(img.width, img.height, img.ratio);
-            b.shown = raster::Image(img.width, img.height, img.ratio);
-            std::fill(b.shown.pixels.begin(), b.shown.pixels.end(), raster::Pixel{0});
-        }
-        p.compose(area, b.composed);
-        const raster::Rect d = p.toDeviceArea(area);
-        int x0 = d.x + d.w, x1 = d.x - 1, y0 = d.y + d.h, y1 = d.y - 1;
-        for (int y = d.y; y < d.y + d.h; ++y) {
-            const raster::Pixel* now = b.composed.row(y);
-            const raster::Pixel* was = b.shown.row(y);
-            int first = d.x;
-            while (first < d.x + d.w && now[first] == was[first])
-                ++first;
-            if (first == d.x + d.w)
-                continue;
-            int last = d.x + d.w - 1;
-            while (now[last] == was[last])
-                --last;
-            x0 = std::min(x0, first), x1 = std::max(x1, last);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        if (x0 <= x1) {
-            const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-            b.rgba.resize(static_cast<std::size_t>(w) * h);
-            std::uint32_t* out = b.rgba.data();
-            for (int y = y0; y <= y1; ++y) {
-                const raster::Pixel* row = b.composed.row(y) + x0;
-                std::copy(row, row + w, b.shown.row(y) + x0);
-                // 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A.
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t px = row[x];
-                    *out++ = (px & 0xFF00FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16);
-                }
-            }
-            js_put(b.id.c_str(), reinterpret_cast<const std::uint8_t*>(b.rgba.data()), x0, y0, w,
-                   h);
-        }
-    }
+    raster::Picture& p = *b.picture;
+    for (const raster::Rect& area : p.takeDamage())
+        copyToCanvas(b, area);
     if (p.recordedTextVersion() != b.textVersion) {
         b.textVersion = p.recordedTextVersion();
         js_describe(b.id.c_str(), p.recordedText().c_str());
     }
+}
+
+// The composed pixels of a logical area, 0xFFRRGGBB turned into the canvas's RGBA bytes.
+void Form1Window::copyToCanvas(Box& b, const raster::Rect& area) {
+    const raster::Picture& p = *b.picture;
+    p.compose(area, b.composed);
+    const raster::Rect d = p.toDeviceArea(area);
+    if (d.isEmpty())
+        return;
+    b.rgba.resize(static_cast<std::size_t>(d.w) * d.h);
+    std::uint32_t* out = b.rgba.data();
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+        const raster::Pixel* row = b.composed.row(y) + d.x;
+        // 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A.
+        for (int x = 0; x < d.w; ++x) {
+            const std::uint32_t px = row[x];
+            *out++ = (px & 0xFF00FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16);
+        }
+    }
+    js_put(b.id.c_str(), reinterpret_cast<const std::uint8_t*>(b.rgba.data()), d.x, d.y, d.w, d.h);
 }
 
 // As on the desktop when the window moves to another screen: each picture is drawn again at

@@ -58,13 +58,12 @@ class Form1Window : public platform::Form1Window {
         Box(raster::Picture& p, std::string name) : picture(&p), id(std::move(name)) {}
         raster::Picture* picture;
         std::string id;
-        raster::Rect changedSincePaint; // of the picture, asked to be shown again
         raster::Image composed;
-        raster::Image shown;             // what the canvas holds
         std::vector<std::uint32_t> rgba; // the canvas's RGBA bytes
         int textVersion = -1;
     };
     void present(Box& b);
+    void copyToCanvas(Box& b, const raster::Rect& area);
     void sizeCanvas(Box& b);
 
     const BakedGlyphSource& glyphs_;

@@ -1,0 +1,125 @@
+// Damage kept as a few rectangles, and found again by comparing an image with its kept copy.
+#include "raster/damage.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace raster {
+
+namespace {
+
+// More rectangles than this cost more to keep apart than composing a little too much.
+constexpr std::size_t damageLimit = 16;
+// Rows compared together: a band's rectangle spans its rows' changes.
+constexpr int bandRows = 16;
+
+long long areaOf(const Rect& r) {
+    return r.isEmpty() ? 0 : static_cast<long long>(r.w) * r.h;
+}
+
+// What joining two rectangles composes in vain: the part of their union neither covers.
+long long waste(const Rect& a, const Rect& b) {
+    return areaOf(a | b) - areaOf(a) - areaOf(b) + areaOf(a & b);
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time: a bit for each that differs.
+int differing4(const Pixel* a, const Pixel* b) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))) & 0xF;
+}
+#endif
+
+// The first index where the rows differ, or n.
+int firstDifference(const Pixel* a, const Pixel* b, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        if (const int d = differing4(a + i, b + i))
+            return i + std::countr_zero(static_cast<unsigned>(d));
+#endif
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The last index where the rows differ, knowing that they do.
+int lastDifference(const Pixel* a, const Pixel* b, int n) {
+    int end = n;
+#if defined(__SSE2__)
+    for (; end >= 4; end -= 4)
+        if (const int d = differing4(a + end - 4, b + end - 4))
+            return end - 4 + 31 - std::countl_zero(static_cast<unsigned>(d));
+#endif
+    int i = end - 1;
+    while (a[i] == b[i])
+        --i;
+    return i;
+}
+
+} // namespace
+
+bool Damage::add(Rect r) {
+    if (r.isEmpty())
+        return false;
+    for (const Rect& d : rects_)
+        if (d.contains(r))
+            return false;
+    for (auto it = rects_.begin(); it != rects_.end();) {
+        if (waste(*it, r) <= 0) {
+            r |= *it;
+            rects_.erase(it);
+            it = rects_.begin();
+        } else {
+            ++it;
+        }
+    }
+    if (rects_.size() == damageLimit) {
+        const auto cheapest =
+            std::min_element(rects_.begin(), rects_.end(), [&r](const Rect& a, const Rect& b) {
+                return waste(a, r) < waste(b, r);
+            });
+        r |= *cheapest;
+        rects_.erase(cheapest);
+    }
+    rects_.push_back(r);
+    return true;
+}
+
+Rect Damage::bounds() const {
+    Rect all;
+    for (const Rect& r : rects_)
+        all |= r;
+    return all;
+}
+
+std::vector<Rect> Damage::take() {
+    return std::exchange(rects_, {});
+}
+
+void addChangedBands(const Image& now, Image& kept, const Rect& area, std::vector<Rect>& out) {
+    const Rect a = area & now.rect();
+    for (int top = a.top(); top <= a.bottom(); top += bandRows) {
+        Rect band;
+        for (int y = top; y <= std::min(a.bottom(), top + bandRows - 1); ++y) {
+            const Pixel* is = now.row(y) + a.x;
+            Pixel* was = kept.row(y) + a.x;
+            const int first = firstDifference(is, was, a.w);
+            if (first == a.w)
+                continue;
+            const int last = lastDifference(is, was, a.w);
+            std::copy(is + first, is + last + 1, was + first);
+            band |= Rect{a.x + first, y, last - first + 1, 1};
+        }
+        if (!band.isEmpty())
+            out.push_back(band);
+    }
+}
+
+} // namespace raster
