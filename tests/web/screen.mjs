@@ -1,7 +1,8 @@
 // What the screen shows of each picture, pixel for pixel against its canvas, at the windows,
 // screen densities and zooms the lesson is shown at.
 import { click, focus, pageUrl, state } from './common.mjs';
-import { findChromium, firefoxPath } from './engines.mjs';
+import { execFileSync } from 'node:child_process';
+import { findChromium, firefoxPath, grabScreen } from './engines.mjs';
 
 // A browser zoom of z % in a window of W × H device pixels on a screen of ratio s: the same
 // device pixels, seen as W / (s z) × H / (s z) CSS pixels at a ratio of s z. Chromium zooms by
@@ -119,7 +120,8 @@ export async function screenMismatches(page, png) {
       { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const grab = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d', { willReadFrequently: true });
     grab.drawImage(bitmap, 0, 0);
-    const d = devicePixelRatio;
+    // The page's own count of device pixels per CSS pixel, which in WebKit includes its zoom.
+    const d = window.tolvane.screenRatio();
     const deviceRect = (el) => {
       const r = el.getBoundingClientRect();
       return { x0: Math.floor(r.left * d + 0.02), y0: Math.floor(r.top * d + 0.02),
@@ -175,6 +177,35 @@ export function screenTests(test, engine) {
         await page.close();
       }
     });
+
+  // WebKit zooms by its own keys without changing devicePixelRatio; the X screen shows whether
+  // the page still lands on its device pixels. The viewport stays where it was on the screen.
+  test('the screen shows every picture pixel as drawn: WebKit zoomed to 120 and 144 %', async () => {
+    const e = engine();
+    if (e.name !== 'webkit') return;
+    const page = await e.open({ viewport: { width: 2000, height: 1300 } });
+    try {
+      await fillPictures(page);
+      const at = await page.evaluate(() => ({ x: screenX + (outerWidth - innerWidth) / 2,
+        y: screenY + outerHeight - innerHeight, width: innerWidth, height: innerHeight }));
+      const env = { ...process.env, DISPLAY: e.display };
+      const [win] = execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'],
+        { env }).toString().trim().split('\n');
+      let before = 0;
+      for (const zoom of [1.2, 1.44]) {
+        execFileSync('xdotool', ['windowfocus', '--sync', win, 'key', 'ctrl+plus'], { env });
+        await page.waitFor((z) => Math.abs(window.tolvane.screenRatio() - z) < 0.01 &&
+          window.tolvane.state().ratio > 0, zoom);
+        await page.waitFor(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
+        const { ratio } = await state(page);
+        if (ratio < before) throw new Error(`zoomed to ${zoom}: ratio ${ratio}, ${before} before`);
+        before = ratio;
+        allEqual(await screenMismatches(page, await grabScreen(e.display, at)), `zoomed to ${zoom} at ratio ${ratio}`);
+      }
+    } finally {
+      await page.close();
+    }
+  });
 
   // Geometry alone, so the engine's emulated ratio serves.
   test('zooming in never makes the board smaller', async () => {

@@ -38,8 +38,18 @@ var Tolvane = (() => {
 
   // The largest ratio at which the whole form, both panels open, fits the window; never below
   // the browser's own ratio (its zoom), so that zooming in never makes the form smaller.
+  // WebKit zooms without changing devicePixelRatio: its CSS pixel then covers more device
+  // pixels than the ratio says, and only the window's outer width, which stays in the screen's
+  // own pixels, tells how many more.
+  const webKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome|Chromium|Edg/.test(navigator.userAgent);
+  function screenRatio() {
+    const r = window.devicePixelRatio || 1;
+    const zoom = webKit && window.visualViewport ? window.outerWidth / visualViewport.width : 1;
+    return Math.abs(zoom - 1) > 0.01 && zoom > 0 ? r * zoom : r;
+  }
+
   function shownRatio() {
-    dpr = window.devicePixelRatio || 1;
+    dpr = screenRatio();
     const el = document.documentElement;
     const fits = Math.min(Math.floor(el.clientWidth * dpr + 0.01) / wholeW,
       Math.floor(el.clientHeight * dpr + 0.01) / wholeH);
@@ -509,6 +519,7 @@ var Tolvane = (() => {
     limits(baked, w, h) { ratios = baked; wholeW = w; wholeH = h; },
     deviceRatio() { ratio = shownRatio(); return ratio; },
     fittedRatio() { return ratio / dpr; },
+    screenRatio,
     canvasSize(id, w, h) {
       const c = canvases[id];
       c.width = w;
@@ -587,6 +598,7 @@ window.tolvane = {
     return { ...JSON.parse(Tolvane.result), readout: document.getElementById('Text1')?.value };
   },
   fittedRatio: () => Tolvane.fittedRatio(),
+  screenRatio: () => Tolvane.screenRatio(),
   click: (i) => Module._tolvane_click(i),
   steps: (n) => Module._tolvane_steps(n),
   present: () => Module._tolvane_present(),
