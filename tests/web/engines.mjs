@@ -257,9 +257,10 @@ async function webDriver(display, scale) {
       XDG_RUNTIME_DIR: home, WEBKIT_DISABLE_COMPOSITING_MODE: '0' },
   });
   const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
+  const call = async (method, path, body, limitMs = 90000) => {
     const r = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body) });
+      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(limitMs) })
+      .catch((e) => { throw new Error(`WebDriver ${method} ${path}: ${e.message}`); });
     const v = (await r.json()).value;
     if (v && v.error) throw new Error(`WebDriver ${path}: ${v.error}: ${v.message}`);
     return v;
@@ -279,13 +280,27 @@ async function webkit() {
     return drivers.get(scale);
   };
   const foreign = [];
+  // A browser of its own for each page. A MiniBrowser now and then never answers its start, so
+  // each start is given 30 s and tried again with a new driver.
+  async function session(scale) {
+    for (let tries = 0; ; ++tries) {
+      const { call } = await driverFor(scale);
+      try {
+        const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } } }, 30000);
+        const s = `/session/${sessionId}`;
+        await call('POST', `${s}/timeouts`, { script: 60000, pageLoad: 60000 });
+        return { call, s, scale };
+      } catch (e) {
+        if (tries === 2) throw e;
+        (await drivers.get(scale)).stop();
+        drivers.delete(scale);
+      }
+    }
+  }
   async function open(options = {}) {
     const { viewport, scale, url } = { ...defaults, ...options };
-    const { call } = await driverFor(scale);
-    const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } } });
-    const s = `/session/${sessionId}`;
-    await call('POST', `${s}/timeouts`, { script: 60000, pageLoad: 60000 });
+    const { call, s } = await session(scale);
     const evaluate = async (fn, arg) => {
       const r = await call('POST', `${s}/execute/async`, {
         script: `const done = arguments[1];
@@ -343,9 +358,12 @@ async function webkit() {
         return grabScreen(x.display, { x: px(r.x), y: px(r.y), width: px(r.width), height: px(r.height) });
       },
       async close() {
-        errors.push(...(await evaluate(() => window.pageErrors ?? [])).filter((t) => !quietConsole(t)));
-        foreign.push(...await foreignEntries({ evaluate }, url));
-        await call('DELETE', s);
+        try {
+          errors.push(...(await evaluate(() => window.pageErrors ?? [])).filter((t) => !quietConsole(t)));
+          foreign.push(...await foreignEntries({ evaluate }, url));
+        } finally {
+          await call('DELETE', s);
+        }
       },
     };
   }

@@ -583,14 +583,18 @@ test('the licences are in the file, and the 終了 notice shows them on request'
 screenTests(test, () => engine);
 pupilTests(test, { check, equal, done, engine: () => engine });
 
-// The desktop program beside the page: seeds, ratios and length of the streams. Each engine has
-// seeds of its own unless told, so that the engines together try more lessons.
+// The desktop program beside the page: two lessons at ratio 1 and one at ratio 2, with seeds of
+// each engine's own so that the engines together try more lessons; or every seed of
+// TOLVANE_LESSON_SEEDS at every ratio of TOLVANE_LESSON_RATIOS, TOLVANE_LESSON_ACTIONS long.
 const words = (v) => v.split(' ').filter(Boolean).map(Number);
 const firstSeed = 1 + 2 * Math.max(0, engineNames.indexOf(engineName));
-for (const scale of words(process.env.TOLVANE_LESSON_RATIOS ?? '1'))
-  for (const seed of words(process.env.TOLVANE_LESSON_SEEDS ?? `${firstSeed} ${firstSeed + 1}`))
-    test(`the desktop and the page agree action by action on a random lesson: seed ${seed} at ratio ${scale}`,
-      () => compareLesson(engine, { seed, scale, actions: Number(process.env.TOLVANE_LESSON_ACTIONS ?? 30) }));
+const lessons = process.env.TOLVANE_LESSON_SEEDS || process.env.TOLVANE_LESSON_RATIOS
+  ? words(process.env.TOLVANE_LESSON_RATIOS ?? '1 2').flatMap((scale) =>
+    words(process.env.TOLVANE_LESSON_SEEDS ?? String(firstSeed)).map((seed) => [scale, seed]))
+  : [[1, firstSeed], [1, firstSeed + 1], [2, firstSeed]];
+for (const [scale, seed] of lessons)
+  test(`the desktop and the page agree action by action on a random lesson: seed ${seed} at ratio ${scale}`,
+    () => compareLesson(engine, { seed, scale, actions: Number(process.env.TOLVANE_LESSON_ACTIONS ?? 30) }));
 
 engine = await startEngine(engineName);
 const open = engine.open;
