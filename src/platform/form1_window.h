@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "raster/glyphs.h"
 #include "raster/picture.h"
+#include "window/form1_design.h"
 #include "window/overlays.h"
 
 #include <functional>
@@ -27,17 +28,20 @@ class Form1Window {
     window::KokubanOverlay kokubanItems;
     window::HyoOverlay hyoItems;
 
-    virtual Button& command1() = 0; // 初期画面
-    virtual Button& end() = 0;      // 終了
-    virtual Button& jidou() = 0;    // 自動
-    virtual Button& tomeru() = 0;   // ストップ
-    virtual Button& susumu() = 0;   // 出す
-    virtual Button& modoru() = 0;   // 戻す
-    virtual Button& command2() = 0; // 最初に
-    virtual CheckBox& check1() = 0; // 方眼
-    virtual CheckBox& check2() = 0; // グラフ
-    virtual CheckBox& check3() = 0; // 表
-    virtual CheckBox& check4() = 0; // distance marker
+    // Every button and check box of the design, by its id.
+    virtual Button& button(window::ButtonId id) = 0;
+    virtual CheckBox& check(window::CheckId id) = 0;
+    Button& command1() { return button(window::Command1); } // 初期画面
+    Button& end() { return button(window::End); }           // 終了
+    Button& jidou() { return button(window::Jidou); }       // 自動
+    Button& tomeru() { return button(window::Tomeru); }     // ストップ
+    Button& susumu() { return button(window::Susumu); }     // 出す
+    Button& modoru() { return button(window::Modoru); }     // 戻す
+    Button& command2() { return button(window::Command2); } // 最初に
+    CheckBox& check1() { return check(window::Check1); }    // 方眼
+    CheckBox& check2() { return check(window::Check2); }    // グラフ
+    CheckBox& check3() { return check(window::Check3); }    // 表
+    CheckBox& check4() { return check(window::Check4); }    // distance marker
     virtual TextField& combo1() = 0;
     virtual TextField& text1() = 0;
     virtual Pause& pause() = 0;

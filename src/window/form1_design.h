@@ -64,6 +64,11 @@ enum class Kind { Label, Button, CheckBox, ComboBox, TextBox, PictureBox };
 // On the window itself, or in the client area of the blackboard.
 enum class Container { Form1, Kokuban };
 
+// The buttons and the check boxes the lesson binds its handlers to; each row of a button or a
+// check box in the table below names its own.
+enum ButtonId : int { Command1, End, Jidou, Tomeru, Susumu, Modoru, Command2, buttonCount };
+enum CheckId : int { Check1, Check2, Check3, Check4, checkCount };
+
 // fore: caption colour (buttons keep the platform's button-text colour); back: the face of a
 // button, the back of a label, check box or picture box.
 struct Control {
@@ -76,29 +81,30 @@ struct Control {
     Font font;
     int value;                       // a check box's value in the design
     std::string_view accessibleName; // what a screen reader calls it
+    int id = -1;                     // a button's ButtonId, a check box's CheckId
 };
 
 // clang-format off
 inline constexpr std::array<Control, 18> controls = {{
     {"Label6",   Kind::Label,      Container::Form1,   {16, 16, 160, 33},   "関数の利用", white, blue,        {24},          0, ""},
-    {"Command1", Kind::Button,     Container::Form1,   {216, 16, 81, 33},   "初期画面",   black, lavender,    {12, true},    0, "初期画面"},
-    {"Check1",   Kind::CheckBox,   Container::Form1,   {376, 24, 81, 26},   "方眼",       white, olive,       {18},          0, "方眼"},
-    {"end",      Kind::Button,     Container::Form1,   {536, 16, 81, 33},   "終了",       black, lavender,    {12, true},    0, "終了"},
+    {"Command1", Kind::Button,     Container::Form1,   {216, 16, 81, 33},   "初期画面",   black, lavender,    {12, true},    0, "初期画面", Command1},
+    {"Check1",   Kind::CheckBox,   Container::Form1,   {376, 24, 81, 26},   "方眼",       white, olive,       {18},          0, "方眼", Check1},
+    {"end",      Kind::Button,     Container::Form1,   {536, 16, 81, 33},   "終了",       black, lavender,    {12, true},    0, "終了", End},
     {"kokuban",  Kind::PictureBox, Container::Form1,   {16, 64, 601, 401},  "",           white, green,       {},            0, "黒板"},
-    {"jidou",    Kind::Button,     Container::Form1,   {16, 480, 113, 49},  "自    動",   black, brightGreen, {15.75, true}, 0, "自動"},
-    {"tomeru",   Kind::Button,     Container::Form1,   {144, 496, 65, 33},  "ストップ",   black, lightGreen,  {12},          0, "ストップ"},
+    {"jidou",    Kind::Button,     Container::Form1,   {16, 480, 113, 49},  "自    動",   black, brightGreen, {15.75, true}, 0, "自動", Jidou},
+    {"tomeru",   Kind::Button,     Container::Form1,   {144, 496, 65, 33},  "ストップ",   black, lightGreen,  {12},          0, "ストップ", Tomeru},
     {"Label3",   Kind::Label,      Container::Form1,   {224, 480, 38, 19},  "速度",       white, olive,       {14.25},       0, ""},
     {"Combo1",   Kind::ComboBox,   Container::Form1,   {224, 504, 41, 21},  "20",         black, white,       {9.75},        0, "速度"},
-    {"susumu",   Kind::Button,     Container::Form1,   {304, 480, 65, 49},  "出す",       black, yellow,      {12, true},    0, "出す"},
-    {"modoru",   Kind::Button,     Container::Form1,   {376, 480, 65, 49},  "戻す",       black, cyan,        {12, true},    0, "戻す"},
-    {"Command2", Kind::Button,     Container::Form1,   {448, 496, 57, 33},  "最初に",     black, darkCyan,    {},            0, "最初に"},
-    {"Check3",   Kind::CheckBox,   Container::Form1,   {520, 472, 49, 26},  "表",         white, olive,       {18},          0, "表"},
-    {"Check2",   Kind::CheckBox,   Container::Form1,   {520, 504, 89, 26},  "グラフ",     white, olive,       {18},          0, "グラフ"},
+    {"susumu",   Kind::Button,     Container::Form1,   {304, 480, 65, 49},  "出す",       black, yellow,      {12, true},    0, "出す", Susumu},
+    {"modoru",   Kind::Button,     Container::Form1,   {376, 480, 65, 49},  "戻す",       black, cyan,        {12, true},    0, "戻す", Modoru},
+    {"Command2", Kind::Button,     Container::Form1,   {448, 496, 57, 33},  "最初に",     black, darkCyan,    {},            0, "最初に", Command2},
+    {"Check3",   Kind::CheckBox,   Container::Form1,   {520, 472, 49, 26},  "表",         white, olive,       {18},          0, "表", Check3},
+    {"Check2",   Kind::CheckBox,   Container::Form1,   {520, 504, 89, 26},  "グラフ",     white, olive,       {18},          0, "グラフ", Check2},
     {"hyo",      Kind::PictureBox, Container::Form1,   {8, 552, 609, 113},  "",           black, paleGreen,   {14.25, true}, 0, "表"},
     {"gamen",    Kind::PictureBox, Container::Form1,   {632, 16, 393, 513}, "",           black, paleYellow,  {},            0, "グラフ"},
     {"Text1",    Kind::TextBox,    Container::Kokuban, {264, 352, 65, 33},  "Text1",      black, white,       {18},          0, "点Ｐが動いた距離χ (cm)"},
     // Its caption lies beyond its 17 px and is never seen.
-    {"Check4",   Kind::CheckBox,   Container::Kokuban, {240, 360, 17, 17},  "Check4",     black, olive,       {},            1, "距離の線を表示"},
+    {"Check4",   Kind::CheckBox,   Container::Kokuban, {240, 360, 17, 17},  "Check4",     black, olive,       {},            1, "距離の線を表示", Check4},
 }};
 // clang-format on
 
@@ -110,6 +116,25 @@ consteval const Control& control(std::string_view name) {
             return c;
     throw "no control of that name in the design";
 }
+
+// The row of a button or a check box by its id; every id has exactly one.
+constexpr const Control& controlOf(Kind kind, int id) {
+    for (const Control& c : controls)
+        if (c.kind == kind && c.id == id)
+            return c;
+    throw "no control with that id in the design";
+}
+constexpr bool eachIdOnce(Kind kind, int count) {
+    for (int id = 0; id < count; ++id) {
+        int rows = 0;
+        for (const Control& c : controls)
+            rows += c.kind == kind && c.id == id ? 1 : 0;
+        if (rows != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(eachIdOnce(Kind::Button, buttonCount) && eachIdOnce(Kind::CheckBox, checkCount));
 
 // The speed box's list, in this order, unsorted.
 inline constexpr std::array<std::string_view, 7> speedList = {"0",  "5",  "10", "15",

@@ -54,6 +54,23 @@ CheckBox makeCheck(QWidget* parent, const window::Control& d) {
     return c;
 }
 
+// Each button and check box of the design, in the order of its id.
+std::vector<Button> makeButtons(QWidget* form) {
+    std::vector<Button> out;
+    for (int id = 0; id < window::buttonCount; ++id)
+        out.push_back(makeButton(form, window::controlOf(window::Kind::Button, id)));
+    return out;
+}
+
+std::vector<CheckBox> makeChecks(QWidget* form, QWidget* board) {
+    std::vector<CheckBox> out;
+    for (int id = 0; id < window::checkCount; ++id) {
+        const window::Control& d = window::controlOf(window::Kind::CheckBox, id);
+        out.push_back(makeCheck(d.container == window::Container::Kokuban ? board : form, d));
+    }
+    return out;
+}
+
 PictureBox* makeBox(QWidget* parent, raster::Picture& picture, const window::Control& d) {
     auto* box = new PictureBox(parent, picture, rectOf(d));
     box->setObjectName(qstr(d.name));
@@ -89,18 +106,8 @@ Form1Window::Form1Window()
       label3(makeLabel(this, window::control("Label3"))),
       kokubanBox(makeBox(this, kokuban, window::control("kokuban"))),
       hyoBox(makeBox(this, hyo, window::control("hyo"))),
-      gamenBox(makeBox(this, gamen, window::control("gamen"))),
-      command1_(makeButton(this, window::control("Command1"))),
-      end_(makeButton(this, window::control("end"))),
-      jidou_(makeButton(this, window::control("jidou"))),
-      tomeru_(makeButton(this, window::control("tomeru"))),
-      susumu_(makeButton(this, window::control("susumu"))),
-      modoru_(makeButton(this, window::control("modoru"))),
-      command2_(makeButton(this, window::control("Command2"))),
-      check1_(makeCheck(this, window::control("Check1"))),
-      check3_(makeCheck(this, window::control("Check3"))),
-      check2_(makeCheck(this, window::control("Check2"))),
-      check4_(makeCheck(kokubanBox, window::control("Check4"))), combo1_(makeCombo(this)),
+      gamenBox(makeBox(this, gamen, window::control("gamen"))), buttons_(makeButtons(this)),
+      checks_(makeChecks(this, kokubanBox)), combo1_(makeCombo(this)),
       text1_(makeText1(kokubanBox)) {
     setWindowTitle(QString::fromUtf8(window::caption));
     QPalette pal = palette();

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <vector>
+
 namespace platform::qt {
 
 // Constructed before the lesson's window, which draws with it.
@@ -23,17 +25,20 @@ class Form1Window : public QWidget, private GlyphsFirst, public platform::Form1W
   public:
     Form1Window();
 
-    Button& command1() override { return command1_; }
-    Button& end() override { return end_; }
-    Button& jidou() override { return jidou_; }
-    Button& tomeru() override { return tomeru_; }
-    Button& susumu() override { return susumu_; }
-    Button& modoru() override { return modoru_; }
-    Button& command2() override { return command2_; }
-    CheckBox& check1() override { return check1_; }
-    CheckBox& check2() override { return check2_; }
-    CheckBox& check3() override { return check3_; }
-    CheckBox& check4() override { return check4_; }
+    Button& button(window::ButtonId id) override { return buttons_.at(std::size_t(id)); }
+    CheckBox& check(window::CheckId id) override { return checks_.at(std::size_t(id)); }
+    // The widgets by role, for whoever drives them as a pupil would.
+    Button& command1() { return button(window::Command1); }
+    Button& end() { return button(window::End); }
+    Button& jidou() { return button(window::Jidou); }
+    Button& tomeru() { return button(window::Tomeru); }
+    Button& susumu() { return button(window::Susumu); }
+    Button& modoru() { return button(window::Modoru); }
+    Button& command2() { return button(window::Command2); }
+    CheckBox& check1() { return check(window::Check1); }
+    CheckBox& check2() { return check(window::Check2); }
+    CheckBox& check3() { return check(window::Check3); }
+    CheckBox& check4() { return check(window::Check4); }
     ComboBox& combo1() override { return combo1_; }
     TextBox& text1() override { return text1_; }
     Pause& pause() override { return pause_; }
@@ -56,8 +61,8 @@ class Form1Window : public QWidget, private GlyphsFirst, public platform::Form1W
     void setTabOrderAsDesigned();
     void nameForScreenReaders();
 
-    Button command1_, end_, jidou_, tomeru_, susumu_, modoru_, command2_;
-    CheckBox check1_, check3_, check2_, check4_;
+    std::vector<Button> buttons_;  // by ButtonId
+    std::vector<CheckBox> checks_; // by CheckId
     ComboBox combo1_;
     TextBox text1_;
     Pause pause_;

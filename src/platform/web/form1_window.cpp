@@ -46,20 +46,9 @@ EM_JS(void, js_describe, (const char* id, const char* text),
 EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
 EM_JS(void, js_quit, (), { Tolvane.quit(); });
 
-constexpr const char* buttonNames[] = {"Command1", "end",    "jidou",   "tomeru",
-                                       "susumu",   "modoru", "Command2"};
-constexpr const char* checkNames[] = {"Check1", "Check2", "Check3", "Check4"};
-
 int tabIndexOf(std::string_view name) {
     const auto at = std::find(window::tabOrder.begin(), window::tabOrder.end(), name);
     return at == window::tabOrder.end() ? -1 : static_cast<int>(at - window::tabOrder.begin()) + 1;
-}
-
-int indexIn(std::string_view name, const char* const* names, int count) {
-    for (int i = 0; i < count; ++i)
-        if (name == names[i])
-            return i;
-    return -1;
 }
 
 // Made in the design's order; the page stacks a later element above an earlier one, and
@@ -68,18 +57,31 @@ void makeControls() {
     for (const window::Control& c : window::controls) {
         const bool design = c.font.points > 0;
         const int px = raster::pointsToPixels(design ? c.font.points : window::defaultPoints);
-        int index = indexIn(c.name, buttonNames, std::size(buttonNames));
-        if (c.kind == window::Kind::CheckBox)
-            index = indexIn(c.name, checkNames, std::size(checkNames));
         const std::string name(c.name), caption(c.caption), aria(c.accessibleName);
         js_control(static_cast<int>(c.kind), name.c_str(),
                    c.container == window::Container::Kokuban, c.place.left, c.place.top,
                    c.place.width, c.place.height, caption.c_str(), static_cast<int>(c.fore),
                    static_cast<int>(c.back), px, c.font.bold, design, c.value, aria.c_str(),
-                   tabIndexOf(c.name), index);
+                   tabIndexOf(c.name), c.id);
     }
     for (std::string_view item : window::speedList)
         js_speed_item(std::string(item).c_str());
+}
+
+std::vector<platform::web::Button> makeButtons() {
+    std::vector<platform::web::Button> out;
+    for (int id = 0; id < window::buttonCount; ++id)
+        out.emplace_back(std::string(window::controlOf(window::Kind::Button, id).name));
+    return out;
+}
+
+std::vector<platform::web::CheckBox> makeChecks() {
+    std::vector<platform::web::CheckBox> out;
+    for (int id = 0; id < window::checkCount; ++id) {
+        const window::Control& c = window::controlOf(window::Kind::CheckBox, id);
+        out.emplace_back(std::string(c.name), c.value);
+    }
+    return out;
 }
 
 } // namespace
@@ -87,16 +89,8 @@ void makeControls() {
 namespace platform::web {
 
 Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
-    : platform::Form1Window(glyphs, ratio),
-      glyphs_(glyphs), buttons_{Button(buttonNames[0]), Button(buttonNames[1]),
-                                Button(buttonNames[2]), Button(buttonNames[3]),
-                                Button(buttonNames[4]), Button(buttonNames[5]),
-                                Button(buttonNames[6])},
-      checks_{CheckBox("Check1", window::control("Check1").value),
-              CheckBox("Check2", window::control("Check2").value),
-              CheckBox("Check3", window::control("Check3").value),
-              CheckBox("Check4", window::control("Check4").value)},
-      combo1_("Combo1"),
+    : platform::Form1Window(glyphs, ratio), glyphs_(glyphs), buttons_(makeButtons()),
+      checks_(makeChecks()), combo1_("Combo1"),
       text1_("Text1"), boxes_{Box(kokuban, "kokuban"), Box(hyo, "hyo"), Box(gamen, "gamen")},
       clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
     js_title(window::caption);

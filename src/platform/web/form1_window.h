@@ -14,32 +14,18 @@ namespace platform::web {
 
 class Form1Window : public platform::Form1Window {
   public:
-    // Index order of the exports' arguments.
-    enum ButtonIndex { Command1, End, Jidou, Tomeru, Susumu, Modoru, Command2, ButtonCount };
-    static constexpr int CheckCount = 4;
     static constexpr int PictureCount = 3;
 
     Form1Window(const BakedGlyphSource& glyphs, double ratio);
 
-    platform::Button& command1() override { return buttons_[Command1]; }
-    platform::Button& end() override { return buttons_[End]; }
-    platform::Button& jidou() override { return buttons_[Jidou]; }
-    platform::Button& tomeru() override { return buttons_[Tomeru]; }
-    platform::Button& susumu() override { return buttons_[Susumu]; }
-    platform::Button& modoru() override { return buttons_[Modoru]; }
-    platform::Button& command2() override { return buttons_[Command2]; }
-    platform::CheckBox& check1() override { return checks_[0]; }
-    platform::CheckBox& check2() override { return checks_[1]; }
-    platform::CheckBox& check3() override { return checks_[2]; }
-    platform::CheckBox& check4() override { return checks_[3]; }
+    // The exports check an id against buttonCount and checkCount first.
+    Button& button(window::ButtonId id) override { return buttons_.at(std::size_t(id)); }
+    CheckBox& check(window::CheckId id) override { return checks_.at(std::size_t(id)); }
     platform::TextField& combo1() override { return combo1_; }
     platform::TextField& text1() override { return text1_; }
     platform::Pause& pause() override { return pause_; }
     void quit() override;
 
-    // i within 0 to ButtonCount − 1, CheckCount − 1, PictureCount − 1: the exports check it.
-    Button& button(int i) { return buttons_.at(static_cast<std::size_t>(i)); }
-    CheckBox& check(int i) { return checks_.at(static_cast<std::size_t>(i)); }
     Pause& webPause() { return pause_; }
     bool ended() const { return ended_; }
     raster::Picture& picture(int box);
@@ -67,8 +53,8 @@ class Form1Window : public platform::Form1Window {
     void sizeCanvas(Box& b);
 
     const BakedGlyphSource& glyphs_;
-    std::array<Button, ButtonCount> buttons_;
-    std::array<CheckBox, CheckCount> checks_;
+    std::vector<Button> buttons_;  // by ButtonId
+    std::vector<CheckBox> checks_; // by CheckId
     TextField combo1_, text1_;
     Pause pause_;
     std::array<Box, PictureCount> boxes_;

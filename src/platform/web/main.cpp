@@ -71,15 +71,15 @@ std::string jsonText(std::string_view t) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void tolvane_click(int button) {
-    if (button < 0 || button >= platform::web::Form1Window::ButtonCount)
+    if (button < 0 || button >= window::buttonCount)
         return;
-    serve([&] { lesson->window->button(button).click(); });
+    serve([&] { lesson->window->button(window::ButtonId(button)).click(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void tolvane_check(int box, int checked) {
-    if (box < 0 || box >= platform::web::Form1Window::CheckCount)
+    if (box < 0 || box >= window::checkCount)
         return;
-    serve([&] { lesson->window->check(box).toggled(checked != 0); });
+    serve([&] { lesson->window->check(window::CheckId(box)).toggled(checked != 0); });
 }
 
 // kind: 0 down, 1 move, 2 up; x, y in the blackboard's pixels. Any other kind is no event.
@@ -144,16 +144,15 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
     field("running", boolText(f.running()));
     field("sleeping", boolText(w.webPause().sleeping()));
     field("ended", boolText(w.ended()));
-    std::string enabled = "{";
-    const char* names[] = {"Command1", "end", "jidou", "tomeru", "susumu", "modoru", "Command2"};
-    for (int i = 0; i < platform::web::Form1Window::ButtonCount; ++i)
-        enabled +=
-            std::string(i ? "," : "") + "\"" + names[i] + "\":" + boolText(w.button(i).enabled());
+    std::string enabled = "{", checks = "[";
+    for (int id = 0; id < window::buttonCount; ++id)
+        enabled += std::string(id ? "," : "") + "\"" +
+                   std::string(window::controlOf(window::Kind::Button, id).name) +
+                   "\":" + boolText(w.button(window::ButtonId(id)).enabled());
+    for (int id = 0; id < window::checkCount; ++id)
+        checks += (id ? "," : "") + std::to_string(w.check(window::CheckId(id)).value());
     field("enabled", enabled + "}");
-    field("checks", "[" + std::to_string(w.check(0).value()) + "," +
-                        std::to_string(w.check(1).value()) + "," +
-                        std::to_string(w.check(2).value()) + "," +
-                        std::to_string(w.check(3).value()) + "]");
+    field("checks", checks + "]");
     field("dotLeft", std::to_string(w.kokubanItems.pDot.left()));
     field("dotTop", std::to_string(w.kokubanItems.pDot.top()));
     field("markerX2", std::to_string(w.kokubanItems.distanceMarker.x2()));
