@@ -105,6 +105,9 @@ QString figureFault(const raster::Surface& b, const Cells& cells, int left, int 
     return {};
 }
 
+// Every kind of the piece table is drawn and checked against its shape below.
+constexpr int kindCount = static_cast<int>(blackboard::pieces.size());
+
 const char* kindName(PieceKind k) {
     return blackboard::piece(k).name;
 }
@@ -134,7 +137,7 @@ class TestFigure : public WindowTest {
     void twoToneFill_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("left");
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k < kindCount; ++k)
             for (int left : {310, 301, 229, 220, 40})
                 QTest::addRow("%s at %d", kindName(PieceKind(k)), left) << k << left;
     }
@@ -205,7 +208,7 @@ class TestFigure : public WindowTest {
     void twoToneFillOverTheGrid_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("left");
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k < kindCount; ++k)
             for (int left : {229, 265, 301})
                 QTest::addRow("%s at %d", kindName(PieceKind(k)), left) << k << left;
     }
@@ -234,7 +237,7 @@ class TestFigure : public WindowTest {
     void outlinesAreClosedEverywhere_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("left");
-        for (int k = 1; k <= 4; ++k)
+        for (int k = 1; k < kindCount; ++k)
             for (int step = 0; step <= 30; ++step)
                 QTest::addRow("%s, P at %d", kindName(PieceKind(k)), 310 - 9 * step)
                     << k << 310 - 9 * step;
