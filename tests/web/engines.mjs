@@ -14,7 +14,7 @@
 //   resize(width, height)  the viewport's new CSS size
 //   errors                 the page's uncaught errors and console errors and warnings
 //   close()
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -271,6 +271,17 @@ async function webDriver(display, scale) {
   return { call, stop: () => { proc.kill(); rmSync(home, { recursive: true, force: true }); } };
 }
 
+// With no window manager the X focus follows the pointer; the browser's window is given it, as
+// a pupil's browser has it, so :focus and the keys behave as they do there.
+const focusWindow = (display) => new Promise((resolve, reject) => {
+  const env = { ...process.env, DISPLAY: display };
+  execFile('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'MiniBrowser'], { env }, (e, out) => {
+    if (e) return reject(e);
+    execFile('xdotool', ['windowfocus', '--sync', out.trim().split('\n').at(-1)], { env },
+      (f) => (f ? reject(f) : resolve()));
+  });
+});
+
 async function webkit() {
   // Room for the largest window tried, 2560 × 1300, and for 1180 × 820 at ratio 2 with its bar.
   const x = await startXvfb('4096x3072x24');
@@ -304,7 +315,7 @@ async function webkit() {
     const evaluate = async (fn, arg) => {
       const r = await call('POST', `${s}/execute/async`, {
         script: `const done = arguments[1];
-          Promise.resolve().then(() => (${fn})(arguments[0])).then((v) => done({ v }), (e) => done({ e: String(e && e.stack || e) }));`,
+          Promise.resolve().then(() => (${fn})(arguments[0])).then((v) => done({ v }), (e) => done({ e: e && e.stack ? String(e) + '\\n' + e.stack : String(e) }));`,
         args: [arg ?? null] });
       if (r.e) throw new Error(r.e);
       return r.v;
@@ -315,6 +326,7 @@ async function webkit() {
       await call('POST', `${s}/window/rect`, { x: 0, y: 0, width: 2 * width - w, height: 2 * height - h });
     };
     await resize(viewport.width, viewport.height);
+    await focusWindow(x.display);
     await call('POST', `${s}/url`, { url });
     // WebDriver runs nothing before the page's own scripts: the prelude comes after its load,
     // with the errors it can still catch from then on.
