@@ -202,15 +202,15 @@ void printFigures(const RecordingReporter& r) {
         if (t.count("BM_drawFigure"))
             std::printf("redraw / Cls: %.2f\n", t.at("BM_drawFigure") / cls);
         if (t.count("BM_susumuStep"))
-            std::printf("step: %.1f us, step / Cls: %.2f (target <= 4)\n",
+            std::printf("step: %.1f us, step / Cls: %.2f (target <= 3)\n",
                         t.at("BM_susumuStep") / 1e3, t.at("BM_susumuStep") / cls);
         if (t.count("BM_susumuStepAndRepaint"))
-            std::printf("step with its repaint: %.1f us, / Cls: %.2f\n",
+            std::printf("step with its repaint: %.1f us, / Cls: %.2f (target <= 5)\n",
                         t.at("BM_susumuStepAndRepaint") / 1e3,
                         t.at("BM_susumuStepAndRepaint") / cls);
     }
     if (c.count("BM_automaticRun.cpu_share_pct"))
-        std::printf("automatic run: CPU %.2f %% of wall (target < 2 %%), wall %.3f s against "
+        std::printf("automatic run: CPU %.2f %% of wall (target < 1 %%), wall %.3f s against "
                     "3.000 s, %+.2f %% (target within 1 %%)\n",
                     c.at("BM_automaticRun.cpu_share_pct"), c.at("BM_automaticRun.wall_s"),
                     c.at("BM_automaticRun.off_nominal_pct"));

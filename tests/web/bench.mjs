@@ -162,7 +162,7 @@ console.log(`one full 出す step with every view on, in the page: ${handlerUs.t
 if (nativeStepUs)
   console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
 if (nativeRepaintUs)
-  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}×`);
+  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}× (target ≤ 1.5×)`);
 const pct = (x, wall = run.wall) => `${(100 * x / wall).toFixed(2)} %`;
 const breakdown = (p, wall) => `renderer main thread ${pct(p.main, wall)}, renderer's other threads ` +
   `${pct(p.rendererOther, wall)}, GPU process ${pct(p.gpu, wall)}, browser process ${pct(p.browser, wall)}, ` +

@@ -127,12 +127,26 @@ void Form1Window::present(Box& b) {
     if (ended_)
         return;
     raster::Picture& p = *b.picture;
-    for (const raster::Rect& area : p.takeDamage())
+    for (const raster::Rect& area : handedOver(p.takeDamage()))
         copyToCanvas(b, area);
     if (p.recordedTextVersion() != b.textVersion) {
         b.textVersion = p.recordedTextVersion();
         js_describe(b.id.c_str(), p.recordedText().c_str());
     }
+}
+
+// Each hand-over costs the browser far more than its pixels: rectangles close together, as a
+// step's bands and the markers beside them, go over as the one rectangle around them.
+std::vector<raster::Rect> Form1Window::handedOver(std::vector<raster::Rect> damage) {
+    raster::Rect around;
+    long long covered = 0;
+    for (const raster::Rect& r : damage) {
+        around |= r;
+        covered += static_cast<long long>(r.w) * r.h;
+    }
+    if (damage.size() > 1 && static_cast<long long>(around.w) * around.h <= 2 * covered)
+        return {around};
+    return damage;
 }
 
 // The composed pixels of a logical area, 0xFFRRGGBB turned into the canvas's RGBA bytes.

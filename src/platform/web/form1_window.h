@@ -50,6 +50,7 @@ class Form1Window : public platform::Form1Window {
     };
     void present(Box& b);
     void copyToCanvas(Box& b, const raster::Rect& area);
+    static std::vector<raster::Rect> handedOver(std::vector<raster::Rect> damage);
     void sizeCanvas(Box& b);
 
     const BakedGlyphSource& glyphs_;
