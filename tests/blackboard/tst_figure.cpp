@@ -238,9 +238,9 @@ class TestFigure : public WindowTest {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("left");
         for (int k = 1; k < kindCount; ++k)
-            for (int step = 0; step <= 30; ++step)
-                QTest::addRow("%s, P at %d", kindName(PieceKind(k)), 310 - 9 * step)
-                    << k << 310 - 9 * step;
+            for (int step = 0; step <= model::lastStep; ++step)
+                QTest::addRow("%s, P at %d", kindName(PieceKind(k)), blackboard::pX(step))
+                    << k << blackboard::pX(step);
     }
     void outlinesAreClosedEverywhere() {
         QFETCH(int, kind);

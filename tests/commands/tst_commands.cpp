@@ -89,9 +89,9 @@ class TestCommands : public QObject {
         QCOMPARE(board().foreColor(), lightYellow);
         QCOMPARE(board().pixel(360, 250), grey);
         click(w().susumu());
-        QCOMPARE(blackboard::pX(s()), 301);
+        QCOMPARE(blackboard::pX(s()), blackboard::gateX - blackboard::stepPx);
         QCOMPARE(w().text1().text(), std::string(" 0.5"));
-        QCOMPARE(s().areaTable[30], 25 * 40);
+        QCOMPARE(s().areaTable[model::lastStep], 25 * 40);
         QCOMPARE(board().pixel(305, 250), white);
         QCOMPARE(board().pixel(330, 250), grey);
         QCOMPARE(board().pixel(295, 250), green);
@@ -104,15 +104,15 @@ class TestCommands : public QObject {
         QCOMPARE(w().kokubanItems.distanceLabel.top(), 300.0);
     }
 
-    void thirtyStepsReachTheEnd() {
+    void lastStepReachesTheEnd() {
         dropInto(PieceKind::Triangle, 2);
-        steps(30);
-        QCOMPARE(blackboard::pX(s()), 40);
+        steps(model::lastStep);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         QCOMPARE(w().text1().text(), std::string(" 15.0"));
         const QImage before = toQImage(board().image());
         w().text1().setText(" 15.0");
         click(w().susumu());
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         QCOMPARE(toQImage(board().image()), before);
         QCOMPARE(w().kokubanItems.distanceLabel.left(), 153.0);
         QCOMPARE(w().kokubanItems.distanceLabel.top(), 270.0);
@@ -369,8 +369,8 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QVERIFY(duringRun);
-        QCOMPARE(blackboard::pX(s()), 40);
-        QCOMPARE(s().areaTable[30], 25 * 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(s().areaTable[model::lastStep], 25 * 40);
         QVERIFY(w().susumu().enabled() && w().modoru().enabled() && w().command1().enabled());
         QVERIFY(w().jidou().enabled() && !w().tomeru().enabled());
         QCOMPARE(s().stopRequested, qint16(0));
@@ -388,10 +388,10 @@ class TestCommands : public QObject {
 
     void runAtTheEndStartsAfresh() {
         dropInto(PieceKind::Square, 0);
-        steps(30);
+        steps(model::lastStep);
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         for (model::Area a : s().areaTable)
@@ -404,7 +404,7 @@ class TestCommands : public QObject {
         s().areaTable[20] = 12345; // would be overwritten by a rebuild
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         QCOMPARE(s().areaTable[20], 12345);
     }
 
@@ -417,9 +417,9 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QVERIFY(stopEnabledAfterDrop);
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         QCOMPARE(s().cells[0], PieceKind::Square);
-        QCOMPARE(s().areaTable[30], 25 * 40); // rebuilt from the new cells
+        QCOMPARE(s().areaTable[model::lastStep], 25 * 40); // rebuilt from the new cells
         QVERIFY(!w().tomeru().enabled());
     }
 
@@ -436,7 +436,7 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QCOMPARE(stopsAfterReset, 1);
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(blackboard::pX(s()), blackboard::endX);
         QCOMPARE(form->pen().x, 35.0 + 21 * 15);
         QCOMPARE(board().pixel(22, 200), raster::Rgb(0x000000));
     }

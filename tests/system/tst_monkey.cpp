@@ -168,7 +168,8 @@ class Monkey {
 
     // After a step that moved P the readout shows x with its leading blank and one decimal.
     void expectReadout(const char* what) {
-        const QString x = QString::number((310 - blackboard::pX(s())) / 18.0, 'f', 1);
+        const QString x = QString::number(
+            (blackboard::gateX - blackboard::pX(s())) / double(blackboard::pxPerCm), 'f', 1);
         expect(w_.text1().widget()->text() == " " + x, what);
     }
 
@@ -176,7 +177,7 @@ class Monkey {
         const int before = blackboard::pX(s());
         if (!clickButton(w_.susumu(), "出す"))
             return;
-        expect(blackboard::pX(s()) == std::max(40, before - 9),
+        expect(blackboard::pX(s()) == std::max(blackboard::endX, before - blackboard::stepPx),
                "出す did not take one step forward");
         if (blackboard::pX(s()) != before)
             expectReadout("出す left the readout wrong");
@@ -185,7 +186,8 @@ class Monkey {
         const int before = blackboard::pX(s());
         if (!clickButton(w_.modoru(), "戻す"))
             return;
-        expect(blackboard::pX(s()) == std::min(310, before + 9), "戻す did not take one step back");
+        expect(blackboard::pX(s()) == std::min(blackboard::gateX, before + blackboard::stepPx),
+               "戻す did not take one step back");
         if (blackboard::pX(s()) != before)
             expectReadout("戻す left the readout wrong");
     }
@@ -561,7 +563,7 @@ class Monkey {
     void serveRunPause() {
         if (!form_.running() || burstDepth_ > 0 || blackboard::pX(s()) == pxAfterBurst_)
             return;
-        if (pxAfterBurst_ >= 0 && blackboard::pX(s()) != pxAfterBurst_ - 9)
+        if (pxAfterBurst_ >= 0 && blackboard::pX(s()) != pxAfterBurst_ - blackboard::stepPx)
             ++missedPauses_;
         ++burstDepth_;
         const bool longPause = commands::Form1::pauseMs(w_.combo1().text()) > 20;
@@ -611,9 +613,10 @@ class Monkey {
 
     void check() {
         const bool inRun = burstDepth_ > 0;
-        const int k = (310 - blackboard::pX(s())) / 9;
-        expect(blackboard::pX(s()) == 310 - 9 * k && k >= 0 && k <= 30,
-               "px is not 310 − 9k, 0 ≤ k ≤ 30");
+        const int k = (blackboard::gateX - blackboard::pX(s())) / blackboard::stepPx;
+        expect(blackboard::pX(s()) == blackboard::gateX - blackboard::stepPx * k && k >= 0 &&
+                   k <= model::lastStep,
+               "px is not a whole number of steps from B within the frame");
         expect(std::all_of(s().cells.begin(), s().cells.end(), validKind), "a cell holds no kind");
         expect(validKind(s().dragKind), "dragKind is no kind");
         checkMarkers();
@@ -627,7 +630,7 @@ class Monkey {
         checkButtons(inRun);
         checkWindowSize();
         if (blackboard::pX(s()) < 310)
-            for (int j = 0; j <= 30; ++j)
+            for (int j = 0; j <= model::lastStep; ++j)
                 expect(s().areaTable[static_cast<std::size_t>(j)] == exactArea(s().cells, j),
                        "an area differs from the exact area of the present cells");
         expect(w_.combo1().widget()->count() == 7, "the speed list changed");
