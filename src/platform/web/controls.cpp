@@ -13,11 +13,13 @@ EM_JS(void, js_focus, (const char* id), { Tolvane.focus(UTF8ToString(id)); });
 EM_JS(int, js_has_focus, (const char* id), { return Tolvane.hasFocus(UTF8ToString(id)) ? 1 : 0; });
 EM_JS(void, js_set_checked, (const char* id, int on),
       { Tolvane.setChecked(UTF8ToString(id), !!on); });
+// The browser's own encoder: a box holds up to 32767 characters, which a copy character by
+// character takes milliseconds over on a slow machine.
 EM_JS(char*, js_value, (const char* id), {
-    const v = Tolvane.value(UTF8ToString(id));
-    const n = lengthBytesUTF8(v) + 1;
-    const p = _malloc(n);
-    stringToUTF8(v, p, n);
+    const bytes = new TextEncoder().encode(Tolvane.value(UTF8ToString(id)));
+    const p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAPU8[p + bytes.length] = 0;
     return p;
 });
 EM_JS(int, js_edits, (const char* id), { return Tolvane.edits(UTF8ToString(id)); });

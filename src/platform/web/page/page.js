@@ -465,7 +465,20 @@ var Tolvane = (() => {
   // How often each box has been edited: the program reads a box's text again only when this
   // has moved, so a long text pasted into one is not converted at every step.
   const edits = {};
-  document.addEventListener('input', (e) => { edits[e.target.id] = (edits[e.target.id] ?? 0) + 1; }, true);
+  document.addEventListener('input', (e) => {
+    edits[e.target.id] = (edits[e.target.id] ?? 0) + 1;
+    if (e.target.value.length > longText) rewrite(e.target);
+  }, true);
+  // Chromium keeps a long paste as one text node, and while the box has the focus every
+  // layout and hit test then walks all of it for the caret; the same text written by the page
+  // is held in short nodes. The caret and selection stay where the edit left them.
+  const longText = 1024;
+  function rewrite(box) {
+    const { value, selectionStart, selectionEnd, selectionDirection } = box;
+    box.value = '';
+    box.value = value;
+    box.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+  }
 
   // Without WebAssembly (an old browser, or a policy that refuses to compile it) the page says
   // what is missing instead of staying empty.
