@@ -191,38 +191,49 @@ export function register(test, { check, equal, done, engine }) {
     }
   }, 'cdp');
 
-  // Figures, not limits: the longest task while a run reads a speed box holding a megabyte,
-  // with the processor slowed four times.
-  test('a pasted megabyte in 速度 leaves the page answering', async () => {
-    const page = await engine().open();
-    const pw = page.playwright;
-    await page.evaluate(() => {
-      window.longest = 0;
-      new PerformanceObserver((l) => {
-        for (const e of l.getEntries()) window.longest = Math.max(window.longest, e.duration);
-      }).observe({ type: 'longtask' });
-    });
-    await pw.fill('#Combo1', 'x'.repeat(1 << 20));
-    await pw.waitForTimeout(200);
-    await page.evaluate(() => { window.longest = 0; });
-    await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    await pw.click('#jidou');
-    // Watched on the page itself: the state hook reads the whole box, as the lesson does not.
-    await page.waitFor(() => document.getElementById('tomeru').disabled);
-    const run = await page.evaluate(() => window.longest);
-    await pw.click('#Command2');
-    await page.evaluate(() => { window.longest = 0; });
-    await pw.click('#susumu');
-    await pw.waitForTimeout(200);
-    const step = await page.evaluate(() => window.longest);
-    await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    const s = await state(page);
-    equal([s.pauseMs, s.px], [0, 301], 'the run with a speed of 0, then a step');
-    // The browser reports only tasks over 50 ms.
-    const figure = (ms) => (ms ? `${Math.round(ms)} ms` : 'none over 50 ms');
-    console.log(`# 1 MB in 速度 at 4× slowdown: the longest task of a run ${figure(run)}, of a step by 出す ${figure(step)}`);
-    await done(page);
-  }, 'cdp');
+  // Figures, not limits: the longest task of a run and of a step after a megabyte pasted into a
+  // box, with the processor slowed four times.
+  for (const [where, box] of [['速度', '#Combo1'], ['the readout', '#Text1']])
+    test(`a pasted megabyte in ${where} leaves the page answering`, async () => {
+      const page = await engine().open();
+      const pw = page.playwright;
+      await page.evaluate(() => {
+        window.longest = 0;
+        new PerformanceObserver((l) => {
+          for (const e of l.getEntries()) window.longest = Math.max(window.longest, e.duration);
+        }).observe({ type: 'longtask' });
+      });
+      // A long paste before what was typed leaves the caret after it.
+      await pw.fill(box, '12');
+      await pw.keyboard.press('Home');
+      await pw.keyboard.insertText('x'.repeat(2000));
+      const caret = () => pw.evaluate((sel) => {
+        const el = document.querySelector(sel);
+        return [el.value.length, el.value.indexOf('12'), el.selectionStart, el.selectionEnd];
+      }, box);
+      equal(await caret(), [2002, 2000, 2000, 2000], 'the text and the caret after a paste');
+      await pw.fill(box, 'x'.repeat(1 << 20));
+      equal((await caret())[0], 32767, 'the box cut at its length');
+      await pw.waitForTimeout(200);
+      await page.evaluate(() => { window.longest = 0; });
+      await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await pw.click('#jidou');
+      // Watched on the page itself: the state hook reads the whole box, as the lesson does not.
+      await page.waitFor(() => document.getElementById('tomeru').disabled);
+      const run = await page.evaluate(() => window.longest);
+      await pw.click('#Command2');
+      await page.evaluate(() => { window.longest = 0; });
+      await pw.click('#susumu');
+      await pw.waitForTimeout(200);
+      const step = await page.evaluate(() => window.longest);
+      await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      const s = await state(page);
+      equal([s.pauseMs, s.px], [box === '#Combo1' ? 0 : 100, 301], 'the run, then a step');
+      // The browser reports only tasks over 50 ms, the most a task may take to feel immediate.
+      const figure = (ms) => (ms ? `${Math.round(ms)} ms` : 'none over 50 ms');
+      console.log(`# 1 MB in ${where} at 4× slowdown, against 50 ms: the longest task of a run ${figure(run)}, of a step by 出す ${figure(step)}`);
+      await done(page);
+    }, 'cdp');
 
   // A lesson never reset, then a new ratio: the graph and the table are what a lesson drawn at
   // that ratio shows. The lesson's length and the redraw are printed as figures.

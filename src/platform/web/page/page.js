@@ -467,13 +467,17 @@ var Tolvane = (() => {
   const edits = {};
   document.addEventListener('input', (e) => {
     edits[e.target.id] = (edits[e.target.id] ?? 0) + 1;
-    if (e.target.value.length > longText) rewrite(e.target);
+    inShortNodes(e);
   }, true);
+  document.addEventListener('compositionend', inShortNodes, true);
   // Chromium keeps a long paste as one text node, and while the box has the focus every
   // layout and hit test then walks all of it for the caret; the same text written by the page
-  // is held in short nodes. The caret and selection stay where the edit left them.
+  // is held in short nodes. The caret and selection stay where the edit left them; a text
+  // still being composed is left to the input method.
   const longText = 1024;
-  function rewrite(box) {
+  function inShortNodes(e) {
+    const box = e.target;
+    if (e.isComposing || !(box instanceof HTMLInputElement) || box.value.length <= longText) return;
     const { value, selectionStart, selectionEnd, selectionDirection } = box;
     box.value = '';
     box.value = value;
