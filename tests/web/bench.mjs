@@ -1,180 +1,230 @@
-// The browser's figures, printed and never asserted: first frame, one full step, a run's wall
-// time and CPU, broken down by process and thread.
-// usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]
+// The browser's figures in each engine, printed and never asserted: the first frame, also with
+// the CPU slowed 4× where the engine's driver can slow it, one full step against native, and a
+// run at speed 20 with its wall time and CPU; in Chromium the run's CPU by process and thread.
+// usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]; TOLVANE_WEB_ENGINES names
+// the engines (all three by default), measured one after the other.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { click, drag, fill, pagePath, pause, waitState } from './common.mjs';
-import { startEngine } from './engines.mjs';
+import { engineNames, startEngine } from './engines.mjs';
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const nativeStepUs = Number(process.argv[2]) || 0;
 const nativeRepaintUs = Number(process.argv[3]) || 0;
-const engine = await startEngine('chromium');
-const { browser } = engine;
+const pct = (x, wall) => `${(100 * x / wall).toFixed(2)} %`;
+const sum = (o) => Object.values(o).reduce((a, b) => a + b, 0);
 
-// Navigation start to the first frame with the board's green on its canvas.
-const firsts = [];
-for (let i = 0; i < 9; ++i) {
-  const page = await engine.open();
-  firsts.push(await page.evaluate(() => window.firstGreenMs));
-  await page.close();
+// Navigation start to the first frame with the board's green on its canvas, median of n.
+async function firstFrame(engine, n, options = {}) {
+  const firsts = [];
+  for (let i = 0; i < n; ++i) {
+    const page = await engine.open(options);
+    firsts.push(await page.evaluate(() => window.firstGreenMs));
+    await page.close();
+  }
+  return median(firsts);
 }
 
-// Every view on, the mixed figure, as the native figure has it.
-const page = await engine.open({ viewport: { width: 1100, height: 720 } });
-for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
-await drag(page, 'mouse', 250, 50, 355, 225);
-await drag(page, 'mouse', 350, 50, 445, 225);
-await drag(page, 'mouse', 540, 50, 535, 225);
-
-// Each batch: thirty 出す from B through the exported handler, the canvas copies included;
-// 最初に in between, untimed. And the same steps through the handler alone, as the native
-// figure times them, what they drew shown in between, untimed.
-const { withCopy, handlerOnly } = await page.evaluate(() => {
-  const Susumu = 4, Command2 = 6, withCopy = [], handlerOnly = [];
-  for (let b = 0; b < 15; ++b) {
-    window.tolvane.click(Command2);
-    const t0 = performance.now();
-    for (let i = 0; i < 30; ++i) window.tolvane.click(Susumu);
-    withCopy.push((performance.now() - t0) / 30);
-  }
-  for (let b = 0; b < 15; ++b) {
-    window.tolvane.click(Command2);
-    let sum = 0;
-    for (let i = 0; i < 30; ++i) {
+// Every view on, the mixed figure, as the native figure has it. Each batch: thirty 出す from B
+// through the exported handler, the canvas copies included; 最初に in between, untimed. And the
+// same steps through the handler alone, as the native figure times them, what they drew shown
+// in between, untimed.
+async function stepFigures(page) {
+  for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
+  await drag(page, 'mouse', 250, 50, 355, 225);
+  await drag(page, 'mouse', 350, 50, 445, 225);
+  await drag(page, 'mouse', 540, 50, 535, 225);
+  const { withCopy, handlerOnly } = await page.evaluate(() => {
+    const Susumu = 4, Command2 = 6, withCopy = [], handlerOnly = [];
+    for (let b = 0; b < 15; ++b) {
+      window.tolvane.click(Command2);
       const t0 = performance.now();
-      window.tolvane.steps(1);
-      sum += performance.now() - t0;
-      window.tolvane.present();
+      for (let i = 0; i < 30; ++i) window.tolvane.click(Susumu);
+      withCopy.push((performance.now() - t0) / 30);
     }
-    handlerOnly.push(sum / 30);
-  }
-  return { withCopy, handlerOnly };
-});
-const stepUs = median(withCopy) * 1000;
-const handlerUs = median(handlerOnly) * 1000;
+    for (let b = 0; b < 15; ++b) {
+      window.tolvane.click(Command2);
+      let sum = 0;
+      for (let i = 0; i < 30; ++i) {
+        const t0 = performance.now();
+        window.tolvane.steps(1);
+        sum += performance.now() - t0;
+        window.tolvane.present();
+      }
+      handlerOnly.push(sum / 30);
+    }
+    return { withCopy, handlerOnly };
+  });
+  return { stepUs: median(withCopy) * 1000, handlerUs: median(handlerOnly) * 1000 };
+}
 
-// 自動 at speed 20 from B: thirty steps, each followed by its 100 ms pause. Its end is the
-// moment ストップ is disabled again. The CPU is taken per process and, where /proc tells it,
-// per thread to the nanosecond (the processes' own figures count in 10 ms ticks); the page's
-// main thread also reports what its time went to.
-await fill(page, 'Combo1', '20');
-const cdp = await browser.newBrowserCDPSession();
-const gpu = (await cdp.send('SystemInfo.getInfo')).gpu.featureStatus.gpu_compositing;
-const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
 const threadNs = (pid) => {
   try {
     return readdirSync(`/proc/${pid}/task`).map((tid) => ({ main: tid === String(pid),
       ns: Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) }));
   } catch { return null; }
 };
-// CPU seconds by part: the renderer's main thread, its other threads (compositor, raster), the
-// GPU process (here the display compositor), the browser process, the rest.
-async function cpuParts() {
-  const parts = { main: 0, rendererOther: 0, gpu: 0, browser: 0, other: 0 };
-  let exact = true;
-  for (const p of await processes()) {
-    const threads = threadNs(p.id);
-    if (!threads) exact = false;
-    const add = (key, s) => { parts[key] += s; };
-    if (p.type === 'renderer') {
-      if (threads) for (const t of threads) add(t.main ? 'main' : 'rendererOther', t.ns / 1e9);
-      else add('main', p.cpuTime);
-    } else {
-      const key = p.type === 'GPU' ? 'gpu' : p.type === 'browser' ? 'browser' : 'other';
-      add(key, threads ? threads.reduce((sum, t) => sum + t.ns, 0) / 1e9 : p.cpuTime);
+
+// CPU seconds of every process below the engine's own, to the nanosecond from /proc.
+function treeCpu(roots) {
+  const parent = new Map();
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d)))
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parent.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch { /* gone */ }
+  const within = (pid) => {
+    for (let p = pid; p && p !== '0' && p !== '1'; p = parent.get(p)) if (roots.includes(p)) return true;
+    return false;
+  };
+  let s = 0;
+  for (const pid of parent.keys())
+    if (within(pid)) s += (threadNs(pid) ?? []).reduce((a, t) => a + t.ns, 0) / 1e9;
+  return { parts: { browser: s }, exact: true };
+}
+
+// Chromium's own account of its processes: CPU seconds by part, the renderer's main thread, its
+// other threads (compositor, raster), the GPU process (here the display compositor), the
+// browser process, the rest; and its page's metrics.
+async function chromiumCpu(browser) {
+  const cdp = await browser.newBrowserCDPSession();
+  const gpu = (await cdp.send('SystemInfo.getInfo')).gpu.featureStatus.gpu_compositing;
+  const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  async function cpuParts() {
+    const parts = { main: 0, rendererOther: 0, gpu: 0, browser: 0, other: 0 };
+    let exact = true;
+    for (const p of await processes()) {
+      const threads = threadNs(p.id);
+      if (!threads) exact = false;
+      const add = (key, s) => { parts[key] += s; };
+      if (p.type === 'renderer') {
+        if (threads) for (const t of threads) add(t.main ? 'main' : 'rendererOther', t.ns / 1e9);
+        else add('main', p.cpuTime);
+      } else {
+        const key = p.type === 'GPU' ? 'gpu' : p.type === 'browser' ? 'browser' : 'other';
+        add(key, threads ? threads.reduce((sum, t) => sum + t.ns, 0) / 1e9 : p.cpuTime);
+      }
     }
+    return { parts, exact };
   }
-  return { parts, exact };
+  return { gpu, cpuParts };
 }
 const since = (a, b) => Object.fromEntries(Object.keys(b.parts).map((k) => [k, b.parts[k] - a.parts[k]]));
 const pageMetrics = async (session) => Object.fromEntries(
   (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-const pageCdp = page.cdp;
-await pageCdp.send('Performance.enable');
-// The first process query sets off memory bookkeeping of its own in the browser: done before.
-await cpuParts();
-await pause(500);
-const runs = [];
-let exact = true;
-for (let r = 0; r < 3; ++r) {
-  await page.evaluate(() => window.tolvane.click(6));
-  await pause(300);
-  const c0 = await cpuParts(), m0 = await pageMetrics(pageCdp);
-  // The program's own time: from the click, and from each resume, to its next pause or its end.
-  const { wall, own } = await page.evaluate(() => new Promise((resolve) => {
-    const stop = document.getElementById('tomeru');
-    const sleepUntil = Tolvane.sleepUntil;
-    let t0 = 0, from = 0, own = 0;
-    Tolvane.sleepUntil = (until) => {
-      own += performance.now() - from;
-      return sleepUntil(until).then(() => { from = performance.now(); });
-    };
-    new MutationObserver((_, obs) => {
-      if (!stop.disabled) return;
-      obs.disconnect();
-      const end = performance.now();
-      Tolvane.sleepUntil = sleepUntil;
-      resolve({ wall: end - t0, own: own + end - from });
-    }).observe(stop, { attributes: true, attributeFilter: ['disabled'] });
-    t0 = from = performance.now();
-    window.tolvane.click(2);
-  }));
-  await waitState(page, (s) => !s.running);
-  const c1 = await cpuParts(), m1 = await pageMetrics(pageCdp);
-  exact &&= c0.exact && c1.exact;
-  const metric = (k) => m1[k] - m0[k];
-  const parts = since(c0, c1);
-  runs.push({ wall: wall / 1000, own: own / 1000, parts, cpu: Object.values(parts).reduce((a, b) => a + b, 0),
-    script: metric('ScriptDuration'), styleLayout: metric('RecalcStyleDuration') + metric('LayoutDuration'),
-    task: metric('TaskDuration') });
+
+// 自動 at speed 20 from B: thirty steps, each followed by its 100 ms pause, three times. Its end
+// is the moment ストップ is disabled again. cpu() gives the CPU seconds by part so far.
+async function runs(page, cpu) {
+  await fill(page, 'Combo1', '20');
+  // The first process query sets off memory bookkeeping of its own in the browser: done before.
+  await cpu();
+  await pause(500);
+  const out = [];
+  let exact = true;
+  for (let r = 0; r < 3; ++r) {
+    await page.evaluate(() => window.tolvane.click(6));
+    await pause(300);
+    const c0 = await cpu(), m0 = page.cdp && await pageMetrics(page.cdp);
+    // The program's own time: from the click, and from each resume, to its next pause or its end.
+    const { wall, own } = await page.evaluate(() => new Promise((resolve) => {
+      const stop = document.getElementById('tomeru');
+      const sleepUntil = Tolvane.sleepUntil;
+      let t0 = 0, from = 0, own = 0;
+      Tolvane.sleepUntil = (until) => {
+        own += performance.now() - from;
+        return sleepUntil(until).then(() => { from = performance.now(); });
+      };
+      new MutationObserver((_, obs) => {
+        if (!stop.disabled) return;
+        obs.disconnect();
+        const end = performance.now();
+        Tolvane.sleepUntil = sleepUntil;
+        resolve({ wall: end - t0, own: own + end - from });
+      }).observe(stop, { attributes: true, attributeFilter: ['disabled'] });
+      t0 = from = performance.now();
+      window.tolvane.click(2);
+    }));
+    await waitState(page, (s) => !s.running);
+    const c1 = await cpu(), m1 = page.cdp && await pageMetrics(page.cdp);
+    exact &&= c0.exact && c1.exact;
+    const metric = (k) => (m1 ? m1[k] - m0[k] : 0);
+    const parts = since(c0, c1);
+    out.push({ wall: wall / 1000, own: own / 1000, parts, cpu: sum(parts), exact,
+      script: metric('ScriptDuration'), styleLayout: metric('RecalcStyleDuration') + metric('LayoutDuration'),
+      task: metric('TaskDuration') });
+  }
+  return out.sort((a, b) => a.wall - b.wall)[1];
 }
-await page.close();
 
 // The floor of this browser: a bare page that changes one text box and one canvas thirty
 // times, 100 ms apart, as a run does.
-const bare = await browser.newContext({ viewport: { width: 1100, height: 720 } });
-const barePage = await bare.newPage();
-await barePage.setContent(`<input id="t"><canvas id="c" width="597" height="397"></canvas>`);
-await barePage.waitForTimeout(300);
-const b0 = await cpuParts();
-const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
-  const ctx = document.getElementById('c').getContext('2d');
-  const t0 = performance.now();
-  let n = 0;
-  const tick = () => {
-    document.getElementById('t').value = String(++n / 2);
-    ctx.fillStyle = n % 2 ? '#080' : '#fff';
-    ctx.fillRect(0, 0, 300, 100);
-    if (n < 30) setTimeout(tick, 100); else resolve(performance.now() - t0 + 100);
-  };
-  tick();
-})) / 1000;
-const bareParts = since(b0, await cpuParts());
-const bareCpu = Object.values(bareParts).reduce((a, b) => a + b, 0);
-await bare.close();
-await engine.stop();
+async function barePage(browser, cpuParts) {
+  const bare = await browser.newContext({ viewport: { width: 1100, height: 720 } });
+  const barePage = await bare.newPage();
+  await barePage.setContent(`<input id="t"><canvas id="c" width="597" height="397"></canvas>`);
+  await barePage.waitForTimeout(300);
+  const b0 = await cpuParts();
+  const bareWall = await barePage.evaluate(() => new Promise((resolve) => {
+    const ctx = document.getElementById('c').getContext('2d');
+    const t0 = performance.now();
+    let n = 0;
+    const tick = () => {
+      document.getElementById('t').value = String(++n / 2);
+      ctx.fillStyle = n % 2 ? '#080' : '#fff';
+      ctx.fillRect(0, 0, 300, 100);
+      if (n < 30) setTimeout(tick, 100); else resolve(performance.now() - t0 + 100);
+    };
+    tick();
+  })) / 1000;
+  const bareParts = since(b0, await cpuParts());
+  const bareCpu = Object.values(bareParts).reduce((a, b) => a + b, 0);
+  await bare.close();
+  return { bareWall, bareParts, bareCpu };
+}
 
-const run = runs.sort((a, b) => a.wall - b.wall)[1];
+async function figures(name) {
+  const engine = await startEngine(name);
+  const first = await firstFrame(engine, 9);
+  const slowed = engine.can.slowdown ? await firstFrame(engine, 5, { slowdown: 4 }) : null;
+  const page = await engine.open({ viewport: { width: 1100, height: 720 } });
+  if (engine.can.cdp) await page.cdp.send('Performance.enable');
+  const { stepUs, handlerUs } = await stepFigures(page);
+  const chromium = engine.can.cdp ? await chromiumCpu(engine.browser) : null;
+  const roots = (await engine.pids()).map(String);
+  const run = await runs(page, chromium ? chromium.cpuParts : async () => treeCpu(roots));
+  await page.close();
+  const bare = chromium ? await barePage(engine.browser, chromium.cpuParts) : null;
+  await engine.stop();
+
+  console.log(`${name}:`);
+  console.log(`  first frame (navigation start to the first green pixel, median of 9): ${first.toFixed(0)} ms (target < 300 ms)` +
+    (engine.can.firstFrame === 'after load' ? '; seen by a probe started at the load event, as WebDriver runs nothing before it' : ''));
+  console.log(slowed === null
+    ? '  first frame with the CPU slowed 4×: not measured, the engine\'s driver cannot slow its CPU (target < 800 ms)'
+    : `  first frame with the CPU slowed 4× (median of 5): ${slowed.toFixed(0)} ms (target < 800 ms)`);
+  console.log(`  one full 出す step with every view on, in the page: ${handlerUs.toFixed(0)} µs through the handler, ` +
+    `${stepUs.toFixed(0)} µs through the export with the canvas copy`);
+  if (nativeStepUs)
+    console.log(`    native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
+  if (nativeRepaintUs)
+    console.log(`    native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}× (target ≤ 1.5×)`);
+  console.log(`  自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %: ` +
+    `30 pauses of 100 ms, each from its step's end, and the 30 steps), ` +
+    `CPU of all browser processes ${pct(run.cpu, run.wall)} of the wall time (target < 2 %); ` +
+    `the program's own code from each resume to its next pause ${pct(run.own, run.wall)}`);
+  if (!chromium) return;
+  const breakdown = (p, wall) => `renderer main thread ${pct(p.main, wall)}, renderer's other threads ` +
+    `${pct(p.rendererOther, wall)}, GPU process ${pct(p.gpu, wall)}, browser process ${pct(p.browser, wall)}, ` +
+    `other ${pct(p.other, wall)}`;
+  console.log(`    by part${run.exact ? ' (per thread, from /proc)' : ' (per process, in 10 ms ticks)'}: ${breakdown(run.parts, run.wall)}`);
+  console.log(`    the renderer's main thread: ${pct(run.task, run.wall)} in tasks, of which script (the program's and the page's) ` +
+    `${pct(run.script, run.wall)} and style and layout ${pct(run.styleLayout, run.wall)}; the rest is the browser making and committing frames`);
+  console.log(`    a bare page changing a text box and a canvas as often: ${pct(bare.bareCpu, bare.bareWall)} (${breakdown(bare.bareParts, bare.bareWall)})`);
+  console.log(`    the rest beside the program's own, as on the bare page, is headless Chromium drawing each frame in software ` +
+    `(GPU compositing: ${chromium.gpu}), much of which a device compositing on its GPU does not pay`);
+}
+
+for (const name of (process.env.TOLVANE_WEB_ENGINES ?? engineNames.join(' ')).split(' ').filter(Boolean))
+  await figures(name);
 const size = statSync(pagePath).size;
-console.log(`first frame (navigation start to the first green pixel, median of 9): ${median(firsts).toFixed(0)} ms (target < 500 ms)`);
-console.log(`one full 出す step with every view on, in the page: ${handlerUs.toFixed(0)} µs through the handler, ` +
-  `${stepUs.toFixed(0)} µs through the export with the canvas copy`);
-if (nativeStepUs)
-  console.log(`  native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
-if (nativeRepaintUs)
-  console.log(`  native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}× (target ≤ 1.5×)`);
-const pct = (x, wall = run.wall) => `${(100 * x / wall).toFixed(2)} %`;
-const breakdown = (p, wall) => `renderer main thread ${pct(p.main, wall)}, renderer's other threads ` +
-  `${pct(p.rendererOther, wall)}, GPU process ${pct(p.gpu, wall)}, browser process ${pct(p.browser, wall)}, ` +
-  `other ${pct(p.other, wall)}`;
-console.log(`自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %: ` +
-  `30 pauses of 100 ms, each from its step's end, and the 30 steps), ` +
-  `CPU of all browser processes ${pct(run.cpu)} of the wall time (target < 2 %)`);
-console.log(`  by part${exact ? ' (per thread, from /proc)' : ' (per process, in 10 ms ticks)'}: ${breakdown(run.parts, run.wall)}`);
-console.log(`  the renderer's main thread: ${pct(run.task)} in tasks, of which script (the program's and the page's) ${pct(run.script)} ` +
-  `and style and layout ${pct(run.styleLayout)}; the rest is the browser making and committing frames`);
-console.log(`  a bare page changing a text box and a canvas as often: ${pct(bareCpu, bareWall)} (${breakdown(bareParts, bareWall)})`);
-console.log(`  the program's own share: its code from each resume to its next pause, ${pct(run.own)} of the ${pct(run.cpu)}; ` +
-  `the rest, as on the bare page, is headless Chromium drawing each frame in software (GPU compositing: ${gpu}), ` +
-  `much of which a device compositing on its GPU does not pay`);
 console.log(`file size: ${size} bytes = ${(size / 1048576).toFixed(2)} MiB (target ≤ 2 MB)`);

@@ -1,8 +1,9 @@
 // The browser engines behind one small interface, so each test and figure runs in each of them.
 //
-// An engine: { name, can: { touch, pen, scale(s), cdp }, open(options) -> page, stop() }.
-// open({ viewport, scale, touch, url }) loads the page and resolves once it shows its first
-// green frame. A page:
+// An engine: { name, can: { touch, pen, scale(s), cdp, slowdown }, open(options) -> page, pids(), stop() }.
+// open({ viewport, scale, touch, url, slowdown }) loads the page and resolves once it shows its
+// first green frame; slowdown (where can.slowdown) runs the page's CPU that many times slower.
+// pids() gives the engine's own processes, whose children are its browser. A page:
 //   evaluate(fn, arg)      fn run in the page with arg (JSON), its (awaited) result returned
 //   waitFor(fn, arg)       fn polled each frame until it returns something truthy
 //   mouseMove(x, y), mouseDown(), mouseUp()    in the viewport's CSS pixels
@@ -88,9 +89,10 @@ async function chromium() {
     pw.on('console', (m) => {
       if ((m.type() === 'error' || m.type() === 'warning') && !quietConsole(m.text())) errors.push(m.text());
     });
+    const cdp = await context.newCDPSession(pw);
+    if (options.slowdown) await cdp.send('Emulation.setCPUThrottlingRate', { rate: options.slowdown });
     await pw.goto(url);
     await pw.waitForFunction(ready);
-    const cdp = await context.newCDPSession(pw);
     const touchEvent = (type, points) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 })) });
     const penEvent = (type, p, buttons) => cdp.send('Input.dispatchMouseEvent', {
@@ -120,8 +122,8 @@ async function chromium() {
       close: () => context.close(),
     };
   }
-  return { name: 'chromium', can: { touch: true, pen: true, scale: () => true, cdp: true }, open,
-    foreign, browser, stop: () => browser.close() };
+  return { name: 'chromium', can: { touch: true, pen: true, scale: () => true, cdp: true, slowdown: true },
+    open, foreign, browser, pids: () => [], stop: () => browser.close() };
 }
 
 // ---- WebDriver actions, shared by Firefox (BiDi) and WebKit (classic): the same action lists.
@@ -202,8 +204,8 @@ async function firefox() {
       },
     };
   }
-  return { name: 'firefox', can: { touch: true, pen: false, scale: () => true, cdp: false }, open,
-    foreign, stop: () => browser.close() };
+  return { name: 'firefox', can: { touch: true, pen: false, scale: () => true, cdp: false, slowdown: false },
+    open, foreign, pids: () => [browser.process()?.pid].filter(Boolean), stop: () => browser.close() };
 }
 
 // ---- WebKitGTK through WebKitWebDriver and its MiniBrowser, under a private Xvfb.
@@ -268,7 +270,7 @@ async function webDriver(display, scale) {
   for (let i = 0; ; ++i) {
     try { await fetch(`${base}/status`); break; } catch (e) { if (i > 100) throw e; await sleep(50); }
   }
-  return { call, stop: () => { proc.kill(); rmSync(home, { recursive: true, force: true }); } };
+  return { call, pid: proc.pid, stop: () => { proc.kill(); rmSync(home, { recursive: true, force: true }); } };
 }
 
 // With no window manager the X focus follows the pointer; the browser's window is given it, as
@@ -379,8 +381,11 @@ async function webkit() {
       },
     };
   }
-  return { name: 'webkit', can: { touch: false, pen: false, scale: (v) => Number.isInteger(v), cdp: false },
+  // The first frame is seen by a probe that starts only once the page has loaded.
+  return { name: 'webkit', can: { touch: false, pen: false, scale: (v) => Number.isInteger(v), cdp: false,
+    slowdown: false, firstFrame: 'after load' },
     open, foreign, display: x.display,
+    pids: async () => Promise.all([...drivers.values()]).then((d) => d.map((v) => v.pid)),
     async stop() {
       for (const d of drivers.values()) (await d).stop();
       x.stop();
