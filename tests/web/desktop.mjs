@@ -33,11 +33,13 @@ export async function startDesktop(scale) {
   createInterface({ input: helper.stdout }).on('line', (line) => {
     if (!line.startsWith('{')) return;
     const t = JSON.parse(line);
-    waiting.shift()?.({ window: onScreen(t.window), controls: t.controls.map((c) => ({ ...c, box: onScreen(c.box) })) });
+    const w = waiting.shift();
+    if (t.error) w?.reject(new Error(t.error));
+    else w?.resolve({ window: onScreen(t.window), controls: t.controls.map((c) => ({ ...c, box: onScreen(c.box) })) });
   });
   const ended = new Promise((r) => helper.once('exit', r));
   const tree = () => new Promise((resolve, reject) => {
-    waiting.push(resolve);
+    waiting.push({ resolve, reject });
     helper.stdin.write('\n', (e) => e && reject(e));
     ended.then(() => reject(new Error('the desktop program ended')));
   });

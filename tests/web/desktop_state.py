@@ -45,6 +45,21 @@ def window(app_pid):
     return None
 
 
+def snapshot(win, app):
+    """The window and its controls, or why they cannot be read."""
+    for _ in range(40):
+        if app.poll() is not None:
+            return {"error": f"the desktop program exited with status {app.returncode}"}
+        if win is None:
+            return {"error": "the desktop program's window never appeared"}
+        try:
+            ext = win.get_extents(Atspi.CoordType.SCREEN)
+            return {"window": [ext.x, ext.y, ext.width, ext.height], "controls": controls(win, [])}
+        except Exception:  # noqa: BLE001 - the tree changed under the walk: walk it again
+            time.sleep(0.05)
+    return {"error": "the desktop program's accessibility tree never settled"}
+
+
 def main():
     program, scale = sys.argv[1], sys.argv[2]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -54,15 +69,13 @@ def main():
     app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         win = None
-        for _ in range(200):
+        for _ in range(600):
             win = window(app.pid)
             if win is not None and win.get_child_count():
                 break
             time.sleep(0.05)
         for _ in sys.stdin:
-            ext = win.get_extents(Atspi.CoordType.SCREEN)
-            print(json.dumps({"window": [ext.x, ext.y, ext.width, ext.height],
-                              "controls": controls(win, [])}), flush=True)
+            print(json.dumps(snapshot(win, app)), flush=True)
     finally:
         app.terminate()
         bus.terminate()
