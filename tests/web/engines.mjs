@@ -204,6 +204,7 @@ async function firefox() {
       },
     };
   }
+  // Firefox's WebDriver presses a pen but does not move it.
   return { name: 'firefox', can: { touch: true, pen: false, scale: () => true, cdp: false, slowdown: false },
     open, foreign, pids: () => [browser.process()?.pid].filter(Boolean), stop: () => browser.close() };
 }
