@@ -1,5 +1,4 @@
 // Costs of the area table, of Cls, of a figure redraw, of a full 出す step and of an automatic run.
-#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "model/area_table.h"
@@ -7,6 +6,7 @@
 #include "platform/qt/fonts.h"
 #include "support/glyphs.h"
 #include "support/lesson.h"
+#include "window/board.h"
 
 #include <QApplication>
 

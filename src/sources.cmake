@@ -15,7 +15,7 @@ set(tolvane_raster_sources
   raster/picture.cpp raster/picture.h
   raster/surface.cpp raster/surface.h)
 set(tolvane_window_sources
-  window/form1_design.h
+  window/board.h window/form1_design.h window/pieces.h
   window/overlays.cpp window/overlays.h)
 set(tolvane_platform_sources
   platform/controls.h
@@ -25,7 +25,6 @@ set(tolvane_lesson_sources
   blackboard/drag_drop.cpp blackboard/drag_drop.h
   blackboard/figure.cpp blackboard/figure.h
   blackboard/frame_markers.cpp blackboard/frame_markers.h
-  blackboard/board.h blackboard/pieces.h
   blackboard/tray_outlines.cpp blackboard/tray_outlines.h
   panels/graph_panel.cpp panels/graph_panel.h
   panels/table_panel.cpp panels/table_panel.h

@@ -1,11 +1,11 @@
 // Building the figure with the mouse: press on the tray or a cell, drag, release.
 #include "blackboard/drag_drop.h"
 
-#include "blackboard/board.h"
 #include "blackboard/figure.h"
-#include "blackboard/pieces.h"
 #include "blackboard/tray_outlines.h"
 #include "model/numbers.h"
+#include "window/board.h"
+#include "window/pieces.h"
 
 #include <array>
 #include <cstddef>
@@ -19,15 +19,15 @@ using model::PieceKind;
 
 // The cells as they stand while a figure is built: P at B.
 constexpr double cellAtB(int i) {
-    return cellLeft(gateX, i);
+    return window::cellLeft(window::gateX, i);
 }
 
 bool overTray(double y) {
-    return y < trayBottom;
+    return y < window::trayBottom;
 }
 
 bool overCellBand(double y) {
-    return frameTop < y && y < baseY;
+    return window::frameTop < y && y < window::baseY;
 }
 
 std::int16_t outlineCoordinate(double v) {
@@ -38,8 +38,8 @@ std::int16_t outlineCoordinate(double v) {
 
 // Each zone runs from an outline's home to the next one; the square's stops at CD.
 void pickFromTray(model::LessonState& s, double x) {
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
-        if (pieces[k].homeLeft < x && x < pieces[k].zoneRight) {
+    for (std::size_t k = 1; k < window::pieces.size(); ++k) {
+        if (window::pieces[k].homeLeft < x && x < window::pieces[k].zoneRight) {
             s.dragKind = static_cast<PieceKind>(k);
             s.dragFromCell = false;
             return;
@@ -50,7 +50,7 @@ void pickFromTray(model::LessonState& s, double x) {
 void pickFromCell(model::LessonState& s, double x) {
     for (int i = 0; i < model::cellCount; ++i) {
         const PieceKind kind = s.cells[static_cast<std::size_t>(i)];
-        if (cellAtB(i) < x && x < cellAtB(i) + cellPx && kind != PieceKind::Empty) {
+        if (cellAtB(i) < x && x < cellAtB(i) + window::cellPx && kind != PieceKind::Empty) {
             s.dragKind = kind;
             s.dragFrom = i;
             s.dragFromCell = true;
@@ -60,7 +60,7 @@ void pickFromCell(model::LessonState& s, double x) {
 
 void dropIntoCell(model::LessonState& s, double x) {
     for (int i = 0; i < model::cellCount; ++i)
-        if (cellAtB(i) <= x && x < cellAtB(i) + cellPx)
+        if (cellAtB(i) <= x && x < cellAtB(i) + window::cellPx)
             s.cells[static_cast<std::size_t>(i)] = s.dragKind;
 }
 
@@ -69,7 +69,7 @@ void restartWithNewFigure(model::LessonState& s, raster::Surface& board, bool gr
                           const std::function<void()>& saishoNi) {
     board.setForeColor(raster::qbColor(14));
     saishoNi();
-    drawFigure(s, board, grid, gateX);
+    drawFigure(s, board, grid, window::gateX);
 }
 
 bool fromValidCell(const model::LessonState& s) {
@@ -90,7 +90,7 @@ void kokubanMouseMove(const model::LessonState& s, window::KokubanOverlay& o, do
         return;
     placeOutline(o, s.dragKind, outlineCoordinate(x), outlineCoordinate(y));
     // Over the tray the outline is shown at once, not at the next idle repaint.
-    if (y < instantBottom)
+    if (y < window::instantBottom)
         o.trayBand.refresh();
 }
 

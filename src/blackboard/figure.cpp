@@ -1,7 +1,7 @@
 // The sliding figure drawn into the blackboard's image: gate line, pieces, two-tone fill, grid.
 #include "blackboard/figure.h"
 
-#include "blackboard/pieces.h"
+#include "window/pieces.h"
 
 namespace blackboard {
 
@@ -14,45 +14,45 @@ constexpr raster::Rgb unusedFillColor = raster::qbColor(6);
 // The pen the grid leaves set, which draws the figure after it.
 constexpr int figurePen = 2;
 
-void drawOutline(raster::Surface& board, int L, std::span<const Corner> corners) {
+void drawOutline(raster::Surface& board, int L, std::span<const window::Corner> corners) {
     board.line(L + corners[0].u, corners[0].y, L + corners[1].u, corners[1].y);
     for (std::size_t i = 2; i < corners.size(); ++i)
         board.lineTo(L + corners[i].u, corners[i].y);
 }
 
-void fillFrom(raster::Surface& board, raster::Rgb color, int L, Corner seed) {
+void fillFrom(raster::Surface& board, raster::Rgb color, int L, window::Corner seed) {
     board.setFillColor(color);
     board.floodFillBorder(L + seed.u, seed.y, board.foreColor());
 }
 
 // The gate line splits a straddling piece, so each side gets its own fill.
-void fillPiece(raster::Surface& board, const Piece& p, int L) {
-    if (L < gateX)
+void fillPiece(raster::Surface& board, const window::Piece& p, int L) {
+    if (L < window::gateX)
         fillFrom(board, passedColor, L, p.passedSeed);
-    if (L + cellPx > gateX)
+    if (L + window::cellPx > window::gateX)
         fillFrom(board, insideColor, L, p.insideSeed);
 }
 
 void drawPiece(raster::Surface& board, model::PieceKind kind, std::int16_t L) {
-    const Piece& p = piece(kind);
+    const window::Piece& p = window::piece(kind);
     if (p.outline.empty())
         return;
     // π taken as 3.14: the arc overshoots both straight sides a little and so closes on them.
     if (p.arc)
-        board.circleArc(L + cellPx, baseY, cellPx, static_cast<float>(279.46 / 180),
-                        static_cast<float>(568.34 / 180));
+        board.circleArc(L + window::cellPx, window::baseY, window::cellPx,
+                        static_cast<float>(279.46 / 180), static_cast<float>(568.34 / 180));
     drawOutline(board, L, p.outline);
     fillPiece(board, p, L);
 }
 
 void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std::int16_t left) {
-    board.lineBy(cornerA.x, cornerA.y, 0, baseY - frameTop);
+    board.lineBy(window::cornerA.x, window::cornerA.y, 0, window::baseY - window::frameTop);
     // The graph panel leaves the fill style transparent, which would stop every fill.
     board.setFillStyle(raster::FillStyle::Solid);
     board.setFillColor(unusedFillColor);
     for (int i = 0; i < model::cellCount; ++i)
         drawPiece(board, s.cells[static_cast<std::size_t>(i)],
-                  static_cast<std::int16_t>(cellLeft(left, i)));
+                  static_cast<std::int16_t>(window::cellLeft(left, i)));
 }
 
 } // namespace
@@ -83,13 +83,15 @@ void drawFigureUnderGrid(const model::LessonState& s, raster::Surface& board, st
 // Squares of 1 cm over the frame's height, from near the board's left edge to CD.
 void drawGrid(raster::Surface& board) {
     constexpr int gridLeft = 22, gridLength = 560;
-    constexpr int columns = (frameRight - gridLeft) / pxPerCm;
-    constexpr int rows = (baseY - frameTop) / pxPerCm; // the base line has none
+    constexpr int columns = (window::frameRight - gridLeft) / window::pxPerCm;
+    constexpr int rows =
+        (window::baseY - window::frameTop) / window::pxPerCm; // the base line has none
     board.setDrawWidth(1);
     for (int i = 0; i < rows; ++i)
-        board.lineBy(gridLeft, frameTop + pxPerCm * i, gridLength, 0, gridColor);
+        board.lineBy(gridLeft, window::frameTop + window::pxPerCm * i, gridLength, 0, gridColor);
     for (int i = 0; i < columns; ++i)
-        board.lineBy(gridLeft + pxPerCm * i, frameTop, 0, baseY - frameTop, gridColor);
+        board.lineBy(gridLeft + window::pxPerCm * i, window::frameTop, 0,
+                     window::baseY - window::frameTop, gridColor);
     board.setDrawWidth(figurePen);
 }
 

@@ -1,7 +1,7 @@
 // The frame ABCD, the gate bracket, the P label and dot, the distance marker and its label.
 #include "blackboard/frame_markers.h"
 
-#include "blackboard/board.h"
+#include "window/board.h"
 
 namespace blackboard {
 
@@ -28,27 +28,31 @@ void place(raster::OverlayLabel& label, double left, double top) {
 }
 
 void placeLabels(const model::LessonState& s, window::KokubanOverlay& o) {
-    place(o.labelA, cornerA.x - 8, cornerA.y - cornerLabelRaise);
-    place(o.labelB, cornerB.x + 4, cornerB.y);
-    place(o.labelC, cornerC.x - 8, cornerC.y);
-    place(o.labelD, cornerD.x - 8, cornerD.y - cornerLabelRaise);
-    place(o.lengthLabel, (cornerB.x + cornerC.x) / 2.0 - 20, cornerB.y + 5);
-    place(o.heightLabel, cornerC.x - 47, cornerA.y + 20);
-    place(o.pLabel, pX(s) - pLabelLeft, cornerB.y);
+    place(o.labelA, window::cornerA.x - 8, window::cornerA.y - cornerLabelRaise);
+    place(o.labelB, window::cornerB.x + 4, window::cornerB.y);
+    place(o.labelC, window::cornerC.x - 8, window::cornerC.y);
+    place(o.labelD, window::cornerD.x - 8, window::cornerD.y - cornerLabelRaise);
+    place(o.lengthLabel, (window::cornerB.x + window::cornerC.x) / 2.0 - 20, window::cornerB.y + 5);
+    place(o.heightLabel, window::cornerC.x - 47, window::cornerA.y + 20);
+    place(o.pLabel, window::pX(s) - pLabelLeft, window::cornerB.y);
 }
 
 void placeLines(const model::LessonState& s, window::KokubanOverlay& o) {
-    setFrameLine(o.baseLine, 20, baseY, cornerC.x, cornerC.y);
-    setFrameLine(o.sideCD, cornerC.x, cornerC.y, cornerD.x, cornerD.y);
-    setFrameLine(o.sideDA, cornerD.x, cornerD.y, cornerA.x, cornerA.y);
-    setFrameLine(o.gate, cornerA.x, cornerA.y, cornerB.x, cornerB.y);
-    setFrameLine(o.distanceMarker, gateX, hiddenY, pX(s), hiddenY);
-    setFrameLine(o.gateBracket[0], cornerA.x, cornerA.y, cornerA.x - bracketDepth,
-                 cornerA.y + bracketRise);
-    setFrameLine(o.gateBracket[1], cornerA.x - bracketDepth, cornerA.y + bracketRise,
-                 cornerB.x - bracketDepth, cornerB.y - bracketRise);
-    setFrameLine(o.gateBracket[2], cornerB.x - bracketDepth, cornerB.y - bracketRise, cornerB.x,
-                 cornerB.y);
+    setFrameLine(o.baseLine, 20, window::baseY, window::cornerC.x, window::cornerC.y);
+    setFrameLine(o.sideCD, window::cornerC.x, window::cornerC.y, window::cornerD.x,
+                 window::cornerD.y);
+    setFrameLine(o.sideDA, window::cornerD.x, window::cornerD.y, window::cornerA.x,
+                 window::cornerA.y);
+    setFrameLine(o.gate, window::cornerA.x, window::cornerA.y, window::cornerB.x,
+                 window::cornerB.y);
+    setFrameLine(o.distanceMarker, window::gateX, window::hiddenY, window::pX(s), window::hiddenY);
+    setFrameLine(o.gateBracket[0], window::cornerA.x, window::cornerA.y,
+                 window::cornerA.x - bracketDepth, window::cornerA.y + bracketRise);
+    setFrameLine(o.gateBracket[1], window::cornerA.x - bracketDepth,
+                 window::cornerA.y + bracketRise, window::cornerB.x - bracketDepth,
+                 window::cornerB.y - bracketRise);
+    setFrameLine(o.gateBracket[2], window::cornerB.x - bracketDepth,
+                 window::cornerB.y - bracketRise, window::cornerB.x, window::cornerB.y);
 }
 
 } // namespace
@@ -59,33 +63,33 @@ void hideDistanceLabel(window::KokubanOverlay& o) {
 
 void placeFrameAndMarkers(const model::LessonState& s, window::KokubanOverlay& o) {
     placeLabels(s, o);
-    o.pDot.setLeft(cornerB.x - dotRadius);
-    o.pDot.setTop(cornerB.y - dotRadius);
+    o.pDot.setLeft(window::cornerB.x - dotRadius);
+    o.pDot.setTop(window::cornerB.y - dotRadius);
     placeLines(s, o);
-    place(o.distanceLabel, gateX, lowLabelTop);
+    place(o.distanceLabel, window::gateX, lowLabelTop);
     hideDistanceLabel(o);
 }
 
 void placePMarker(const model::LessonState& s, window::KokubanOverlay& o) {
-    o.pLabel.setLeft(pX(s) - pLabelLeft);
-    o.pDot.setLeft(pX(s) - dotRadius);
+    o.pLabel.setLeft(window::pX(s) - pLabelLeft);
+    o.pDot.setLeft(window::pX(s) - dotRadius);
 }
 
 void placeDistanceMarker(const model::LessonState& s, window::KokubanOverlay& o, bool shown) {
     // Hidden, the marker keeps its length but lies below the blackboard's visible area.
-    const double y = shown ? cornerB.y : hiddenY;
+    const double y = shown ? window::cornerB.y : window::hiddenY;
     raster::OverlayLine& marker = o.distanceMarker;
-    marker.setX1(cornerB.x);
+    marker.setX1(window::cornerB.x);
     marker.setY1(y);
-    marker.setX2(pX(s));
+    marker.setX2(window::pX(s));
     marker.setY2(y);
 }
 
 void placeDistanceLabel(const model::LessonState& s, window::KokubanOverlay& o) {
     raster::OverlayLabel& label = o.distanceLabel;
-    label.setLeft((pX(s) + gateX) / 2.0 - 22);
+    label.setLeft((window::pX(s) + window::gateX) / 2.0 - 22);
     // Close to B the label would sit on the "B" and "Ｐ" labels, so it goes lower.
-    label.setTop(pX(s) > nearB ? lowLabelTop : baseY);
+    label.setTop(window::pX(s) > nearB ? lowLabelTop : window::baseY);
     label.setVisible(s.step > 0);
 }
 

@@ -1,18 +1,14 @@
 // The four yellow piece outlines: at home in the tray, or anywhere under the pointer.
 #include "blackboard/tray_outlines.h"
 
-#include "blackboard/pieces.h"
+#include "window/pieces.h"
 
 namespace blackboard {
 
-std::span<raster::OverlayLine> trayLines(window::KokubanOverlay& o, model::PieceKind kind) {
-    return piece(kind).trayLines(o);
-}
-
 void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t l,
                   std::int16_t t) {
-    const std::span<raster::OverlayLine> lines = trayLines(o, kind);
-    const std::span<const Segment> shape = piece(kind).tray;
+    const std::span<raster::OverlayLine> lines = o.trayLines(kind);
+    const std::span<const window::Segment> shape = window::piece(kind).tray;
     for (std::size_t i = 0; i < lines.size() && i < shape.size(); ++i) {
         lines[i].setX1(l + shape[i].x1);
         lines[i].setY1(t + shape[i].y1);
@@ -23,8 +19,8 @@ void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t
 
 // From right to left, as the pieces lie in the tray: the square first, the quarter disc last.
 void homeTrayOutlines(window::KokubanOverlay& o) {
-    for (std::size_t k = pieces.size() - 1; k > 0; --k) {
-        const Piece& p = pieces[k];
+    for (std::size_t k = window::pieces.size() - 1; k > 0; --k) {
+        const window::Piece& p = window::pieces[k];
         placeOutline(o, static_cast<model::PieceKind>(k), static_cast<std::int16_t>(p.homeLeft),
                      static_cast<std::int16_t>(p.homeTop));
     }

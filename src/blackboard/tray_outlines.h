@@ -5,12 +5,9 @@
 #include "window/overlays.h"
 
 #include <cstdint>
-#include <span>
 
 namespace blackboard {
 
-// The overlay lines of a kind's tray outline; none for Empty.
-std::span<raster::OverlayLine> trayLines(window::KokubanOverlay& o, model::PieceKind kind);
 // The tray outline of a kind with its top-left corner at (l, t); nothing for Empty.
 void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t l, std::int16_t t);
 void homeTrayOutlines(window::KokubanOverlay& o);

@@ -1,5 +1,4 @@
 // 出す, 戻す and 最初に: move P by one step or back to B and bring every view up to date.
-#include "blackboard/board.h"
 #include "blackboard/description.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
@@ -8,6 +7,7 @@
 #include "model/motion.h"
 #include "panels/graph_panel.h"
 #include "panels/table_panel.h"
+#include "window/board.h"
 
 namespace commands {
 
@@ -15,7 +15,7 @@ void Form1::showNewPosition() {
     platform::Form1Window& w = *window_;
     blackboard::placePMarker(state_, w.kokubanItems);
     w.text1().setText(model::readoutText(state_.step));
-    const auto left = static_cast<std::int16_t>(blackboard::pX(state_));
+    const auto left = static_cast<std::int16_t>(window::pX(state_));
     if (w.check1().isSet())
         blackboard::drawFigureUnderGrid(state_, w.kokuban.surface(), left);
     else

@@ -1,9 +1,9 @@
 // 方眼, グラフ, 表, the distance-marker box, and 終了.
-#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "blackboard/frame_markers.h"
 #include "commands/form1.h"
 #include "panels/table_panel.h"
+#include "window/board.h"
 #include "window/form1_design.h"
 
 namespace commands {
@@ -14,7 +14,7 @@ void Form1::check1Click() {
         blackboard::drawGrid(w.kokuban.surface());
     else
         blackboard::drawFigure(state_, w.kokuban.surface(), false,
-                               static_cast<std::int16_t>(blackboard::pX(state_)));
+                               static_cast<std::int16_t>(window::pX(state_)));
 }
 
 void Form1::check2Click() {

@@ -184,32 +184,14 @@ inline constexpr LineItem line5[] = {
     {6, 42, white, 3, 192, 240, 216, 240}, {7, 43, white, 3, 192, 248, 216, 248},
 };
 
-// The tray outlines, yellow and 2 px, each array's highest element topmost.
-inline constexpr LineItem line6[] = {
-    {0, 24, yellow, 2, 272, 216, 336, 216},
-    {1, 23, yellow, 2, 272, 224, 336, 224},
-    {2, 22, yellow, 2, 272, 232, 336, 232},
-    {3, 21, yellow, 2, 272, 240, 336, 240},
+// Every line of the tray outlines, whose places are the piece table's: yellow and 2 px, all at
+// one rank, as lines of one look show the same pixels in any order.
+struct LineLook {
+    int rank;
+    Rgb color;
+    int width;
 };
-inline constexpr LineItem line7[] = {
-    {0, 20, yellow, 2, 352, 216, 408, 216},
-    {1, 19, yellow, 2, 352, 224, 408, 224},
-    {2, 18, yellow, 2, 352, 232, 408, 232},
-    {3, 17, yellow, 2, 352, 240, 408, 240},
-};
-inline constexpr LineItem line8[] = {
-    {0, 16, yellow, 2, 424, 216, 488, 216},
-    {1, 15, yellow, 2, 424, 224, 488, 224},
-    {2, 14, yellow, 2, 424, 232, 488, 232},
-};
-inline constexpr LineItem line9[] = {
-    {0, 13, yellow, 2, 512, 208, 560, 208}, {1, 12, yellow, 2, 512, 216, 560, 216},
-    {2, 11, yellow, 2, 512, 224, 560, 224}, {3, 10, yellow, 2, 512, 232, 560, 232},
-    {4, 9, yellow, 2, 512, 240, 560, 240},  {5, 8, yellow, 2, 512, 248, 560, 248},
-    {6, 7, yellow, 2, 512, 256, 560, 256},  {7, 6, yellow, 2, 512, 264, 560, 264},
-    {8, 5, yellow, 2, 512, 272, 560, 272},  {9, 4, yellow, 2, 512, 280, 560, 280},
-    {10, 3, yellow, 2, 512, 296, 560, 296}, {11, 2, yellow, 2, 512, 304, 560, 304},
-};
+inline constexpr LineLook trayOutline{2, yellow, 2};
 
 // The tray band covers the board from its top edge to y = 116 and ends flat.
 inline constexpr LineItem line1{0, 25, darkGreen, 120, 0, 56, 600, 56, true};

@@ -20,16 +20,6 @@ raster::OverlayLabel labelOf(const LabelItem& d) {
             d.top};
 }
 
-// The design rows of an array lie in the order of their indexes.
-template <std::size_t N, std::size_t... I>
-std::array<raster::OverlayLine, N> linesOf(const LineItem (&rows)[N], std::index_sequence<I...>) {
-    return {lineOf(rows[I])...};
-}
-
-template <std::size_t N> std::array<raster::OverlayLine, N> linesOf(const LineItem (&rows)[N]) {
-    return linesOf(rows, std::make_index_sequence<N>{});
-}
-
 // A design array's row by its element index; Label4 has no element 7.
 template <class Row, std::size_t N> constexpr const Row& element(const Row (&rows)[N], int index) {
     for (const Row& r : rows)
@@ -38,11 +28,22 @@ template <class Row, std::size_t N> constexpr const Row& element(const Row (&row
     throw "no such element in the design";
 }
 
-template <std::size_t N>
-void stack(raster::Picture& p, std::array<raster::OverlayLine, N>& lines,
-           const LineItem (&rows)[N]) {
-    for (std::size_t i = 0; i < N; ++i)
-        p.add(lines[i], rows[i].rank);
+// The tray outlines' lines at the design's places, kind after kind.
+constexpr std::array<Segment, trayLineCount> designedTrayLines = [] {
+    std::array<Segment, trayLineCount> out{};
+    std::size_t n = 0;
+    for (const Piece& p : pieces)
+        for (const Segment& d : p.designed)
+            out[n++] = d;
+    return out;
+}();
+
+template <std::size_t... I>
+std::array<raster::OverlayLine, trayLineCount> trayOutlinesAsDesigned(std::index_sequence<I...>) {
+    return {raster::OverlayLine{trayOutline.color, trayOutline.width,
+                                double(designedTrayLines[I].x1), double(designedTrayLines[I].y1),
+                                double(designedTrayLines[I].x2), double(designedTrayLines[I].y2),
+                                false}...};
 }
 
 constexpr const LineItem& frameLine(int index) {
@@ -62,23 +63,20 @@ KokubanOverlay::KokubanOverlay(raster::Picture& kokuban)
       gate(lineOf(frameLine(3))),
       distanceMarker(lineOf(frameLine(4))), gateBracket{lineOf(frameLine(5)), lineOf(frameLine(6)),
                                                         lineOf(frameLine(7))},
-      line6(linesOf(window::line6)), line7(linesOf(window::line7)), line8(linesOf(window::line8)),
-      line9(linesOf(window::line9)), trayBand(lineOf(line1)), legendUnderline(lineOf(line4)),
-      legend(labelOf(label1)), legendUnit(labelOf(label2)), labelA(labelOf(frameLabel(0))),
-      labelB(labelOf(frameLabel(1))), labelC(labelOf(frameLabel(2))),
-      labelD(labelOf(frameLabel(3))), lengthLabel(labelOf(frameLabel(4))),
-      heightLabel(labelOf(frameLabel(5))), distanceLabel(labelOf(frameLabel(6))),
-      pLabel(labelOf(frameLabel(8))) {
+      trayOutlines(trayOutlinesAsDesigned(std::make_index_sequence<trayLineCount>{})),
+      trayBand(lineOf(line1)), legendUnderline(lineOf(line4)), legend(labelOf(label1)),
+      legendUnit(labelOf(label2)), labelA(labelOf(frameLabel(0))), labelB(labelOf(frameLabel(1))),
+      labelC(labelOf(frameLabel(2))), labelD(labelOf(frameLabel(3))),
+      lengthLabel(labelOf(frameLabel(4))), heightLabel(labelOf(frameLabel(5))),
+      distanceLabel(labelOf(frameLabel(6))), pLabel(labelOf(frameLabel(8))) {
     kokuban.add(pDot, shape1.rank);
     const std::pair<raster::OverlayLine*, int> frame[] = {
         {&baseLine, 0},       {&sideCD, 1},         {&sideDA, 2},         {&gate, 3},
         {&distanceMarker, 4}, {&gateBracket[0], 5}, {&gateBracket[1], 6}, {&gateBracket[2], 7}};
     for (const auto& [item, index] : frame)
         kokuban.add(*item, frameLine(index).rank);
-    stack(kokuban, line6, window::line6);
-    stack(kokuban, line7, window::line7);
-    stack(kokuban, line8, window::line8);
-    stack(kokuban, line9, window::line9);
+    for (raster::OverlayLine& l : trayOutlines)
+        kokuban.add(l, trayOutline.rank);
     kokuban.add(trayBand, line1.rank);
     kokuban.add(legendUnderline, line4.rank);
     kokuban.add(legend, label1.rank);

@@ -2,8 +2,10 @@
 // pictures.
 #pragma once
 
+#include "model/lesson_state.h"
 #include "raster/overlay.h"
 #include "raster/picture.h"
+#include "window/pieces.h"
 
 #include <array>
 #include <cstddef>
@@ -22,11 +24,8 @@ struct KokubanOverlay {
     raster::OverlayLine sideCD, sideDA, gate;
     raster::OverlayLine distanceMarker; // from B to P, in red
     std::array<raster::OverlayLine, 3> gateBracket;
-    // The tray outlines of the square, the half-height piece, the triangle and the quarter disc.
-    std::array<raster::OverlayLine, 4> line6;
-    std::array<raster::OverlayLine, 4> line7;
-    std::array<raster::OverlayLine, 3> line8;
-    std::array<raster::OverlayLine, 12> line9;
+    // The tray outlines' lines, kind after kind as the piece table has them.
+    std::array<raster::OverlayLine, trayLineCount> trayOutlines;
     raster::OverlayLine trayBand;
     raster::OverlayLine legendUnderline;
     raster::OverlayLabel legend;     // "点Ｐが動いた距離χ"
@@ -36,6 +35,11 @@ struct KokubanOverlay {
     raster::OverlayLabel heightLabel;   // "５cm" beside CD
     raster::OverlayLabel distanceLabel; // "χcm" under the distance marker
     raster::OverlayLabel pLabel;
+
+    // The lines of a kind's tray outline; none for Empty.
+    std::span<raster::OverlayLine> trayLines(model::PieceKind kind) {
+        return std::span(trayOutlines).subspan(firstTrayLine(kind), piece(kind).tray.size());
+    }
 };
 
 struct HyoOverlay {

@@ -44,15 +44,17 @@ class TestDragDrop : public WindowTest {
     int saishoNiCalls = 0;
 
     raster::Surface& board() { return w->kokuban.surface(); }
-    std::span<raster::OverlayLine> outline(PieceKind k) {
-        return blackboard::trayLines(w->kokubanItems, k);
-    }
+    std::span<raster::OverlayLine> outline(PieceKind k) { return w->kokubanItems.trayLines(k); }
     // Every outline's box has its bottom-right corner at that of its tray place.
     bool allAtHome() {
-        return span(w->kokubanItems.line9).bottomRight() == QPointF(290, 100) &&
-               span(w->kokubanItems.line8).bottomRight() == QPointF(390, 100) &&
-               span(w->kokubanItems.line7).bottomRight() == QPointF(490, 100) &&
-               span(w->kokubanItems.line6).bottomRight() == QPointF(590, 100);
+        return span(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)).bottomRight() ==
+                   QPointF(290, 100) &&
+               span(w->kokubanItems.trayLines(model::PieceKind::Triangle)).bottomRight() ==
+                   QPointF(390, 100) &&
+               span(w->kokubanItems.trayLines(model::PieceKind::HalfSquare)).bottomRight() ==
+                   QPointF(490, 100) &&
+               span(w->kokubanItems.trayLines(model::PieceKind::Square)).bottomRight() ==
+                   QPointF(590, 100);
     }
     void press(QPointF p) { blackboard::kokubanMouseDown(s, p.x(), p.y()); }
     void move(QPointF p) { blackboard::kokubanMouseMove(s, w->kokubanItems, p.x(), p.y()); }
@@ -77,8 +79,10 @@ class TestDragDrop : public WindowTest {
         press({250, 50});
         QCOMPARE(s.dragKind, PieceKind::QuarterDisc);
         move({400, 240});
-        QCOMPARE(span(w->kokubanItems.line9), QRectF(365, 205, 90, 90));
-        QCOMPARE(span(w->kokubanItems.line6), QRectF(500, 10, 90, 90));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)),
+                 QRectF(365, 205, 90, 90));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::Square)),
+                 QRectF(500, 10, 90, 90));
         release({400, 240});
         QCOMPARE(digitsOf(s.cells), QString("010"));
         QCOMPARE(saishoNiCalls, 1);

@@ -1,11 +1,11 @@
 // The figure in the blackboard's image: pieces, the two-tone fill at the gate, and the grid.
 #include "blackboard/figure.h"
-#include "blackboard/pieces.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
 #include "support/images.h"
 #include "support/pixels.h"
 #include "support/window_test.h"
+#include "window/pieces.h"
 
 #include <QTest>
 
@@ -106,10 +106,10 @@ QString figureFault(const raster::Surface& b, const Cells& cells, int left, int 
 }
 
 // Every kind of the piece table is drawn and checked against its shape below.
-constexpr int kindCount = static_cast<int>(blackboard::pieces.size());
+constexpr int kindCount = static_cast<int>(window::pieces.size());
 
 const char* kindName(PieceKind k) {
-    return blackboard::piece(k).name;
+    return window::piece(k).name;
 }
 
 } // namespace
@@ -239,8 +239,8 @@ class TestFigure : public WindowTest {
         QTest::addColumn<int>("left");
         for (int k = 1; k < kindCount; ++k)
             for (int step = 0; step <= model::lastStep; ++step)
-                QTest::addRow("%s, P at %d", kindName(PieceKind(k)), blackboard::pX(step))
-                    << k << blackboard::pX(step);
+                QTest::addRow("%s, P at %d", kindName(PieceKind(k)), window::pX(step))
+                    << k << window::pX(step);
     }
     void outlinesAreClosedEverywhere() {
         QFETCH(int, kind);

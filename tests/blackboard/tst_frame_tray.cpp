@@ -1,5 +1,4 @@
 // The frame, the P marker, the distance marker and label, and the tray outlines on the board.
-#include "blackboard/board.h"
 #include "blackboard/frame_markers.h"
 #include "blackboard/tray_outlines.h"
 #include "platform/qt/fonts.h"
@@ -7,6 +6,7 @@
 #include "support/images.h"
 #include "support/outlines.h"
 #include "support/window_test.h"
+#include "window/board.h"
 
 #include <QTest>
 
@@ -50,11 +50,11 @@ class TestFrameTray : public WindowTest {
     Q_OBJECT
 
     std::span<raster::OverlayLine> outline(int kind) {
-        return blackboard::trayLines(w->kokubanItems, model::PieceKind(kind));
+        return w->kokubanItems.trayLines(model::PieceKind(kind));
     }
 
     void step(int px) {
-        s.step = (blackboard::gateX - px) / blackboard::stepPx;
+        s.step = (window::gateX - px) / window::stepPx;
         blackboard::placePMarker(s, w->kokubanItems);
         blackboard::placeDistanceMarker(s, w->kokubanItems, true);
         blackboard::placeDistanceLabel(s, w->kokubanItems);
@@ -184,19 +184,26 @@ class TestFrameTray : public WindowTest {
 
     void dragPlacesMoveTheWholeOutline() {
         blackboard::placeOutline(w->kokubanItems, model::PieceKind::Triangle, 365, 205);
-        QCOMPARE(ends(w->kokubanItems.line8[0]), QLineF(365, 295, 455, 205));
-        QCOMPARE(span(w->kokubanItems.line8), QRectF(365, 205, 90, 90));
+        QCOMPARE(ends(w->kokubanItems.trayLines(model::PieceKind::Triangle)[0]),
+                 QLineF(365, 295, 455, 205));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::Triangle)),
+                 QRectF(365, 205, 90, 90));
         blackboard::placeOutline(w->kokubanItems, model::PieceKind::QuarterDisc, 365, 205);
-        QCOMPARE(span(w->kokubanItems.line9), QRectF(365, 205, 90, 90));
-        QVERIFY(closedPath(w->kokubanItems.line9));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)),
+                 QRectF(365, 205, 90, 90));
+        QVERIFY(closedPath(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)));
         // The tray's fixed arc, not the exact circle: (36, 16) and (81, 1).
-        QCOMPARE(QPointF(w->kokubanItems.line9[4].x1(), w->kokubanItems.line9[4].y1()),
+        QCOMPARE(QPointF(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)[4].x1(),
+                         w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)[4].y1()),
                  QPointF(401, 221));
-        QCOMPARE(QPointF(w->kokubanItems.line9[9].x1(), w->kokubanItems.line9[9].y1()),
+        QCOMPARE(QPointF(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)[9].x1(),
+                         w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)[9].y1()),
                  QPointF(446, 206));
         blackboard::homeTrayOutlines(w->kokubanItems);
-        QCOMPARE(span(w->kokubanItems.line9), QRectF(200, 10, 90, 90));
-        QCOMPARE(span(w->kokubanItems.line8), QRectF(300, 10, 90, 90));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::QuarterDisc)),
+                 QRectF(200, 10, 90, 90));
+        QCOMPARE(span(w->kokubanItems.trayLines(model::PieceKind::Triangle)),
+                 QRectF(300, 10, 90, 90));
     }
 };
 

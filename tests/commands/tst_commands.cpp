@@ -1,11 +1,11 @@
 // The working lesson driven through its real controls: steps, drops, runs and toggles.
-#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "model/motion.h"
 #include "platform/qt/fonts.h"
 #include "support/images.h"
 #include "support/lesson.h"
 #include "support/pixels.h"
+#include "window/board.h"
 
 #include <QTest>
 #include <QTimer>
@@ -68,7 +68,7 @@ class TestCommands : public QObject {
 
     void startsOnTheInitialScreen() {
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
-        QCOMPARE(blackboard::pX(s()), 310);
+        QCOMPARE(window::pX(s()), 310);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         QVERIFY(!w().tomeru().enabled());
@@ -89,7 +89,7 @@ class TestCommands : public QObject {
         QCOMPARE(board().foreColor(), lightYellow);
         QCOMPARE(board().pixel(360, 250), grey);
         click(w().susumu());
-        QCOMPARE(blackboard::pX(s()), blackboard::gateX - blackboard::stepPx);
+        QCOMPARE(window::pX(s()), window::gateX - window::stepPx);
         QCOMPARE(w().text1().text(), std::string(" 0.5"));
         QCOMPARE(s().areaTable[model::lastStep], 25 * 40);
         QCOMPARE(board().pixel(305, 250), white);
@@ -107,12 +107,12 @@ class TestCommands : public QObject {
     void lastStepReachesTheEnd() {
         dropInto(PieceKind::Triangle, 2);
         steps(model::lastStep);
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(w().text1().text(), std::string(" 15.0"));
         const QImage before = toQImage(board().image());
         w().text1().setText(" 15.0");
         click(w().susumu());
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(toQImage(board().image()), before);
         QCOMPARE(w().kokubanItems.distanceLabel.left(), 153.0);
         QCOMPARE(w().kokubanItems.distanceLabel.top(), 270.0);
@@ -124,7 +124,7 @@ class TestCommands : public QObject {
         const QImage boardBefore = toQImage(board().image());
         const QImage tableBefore = toQImage(w().hyo.surface().image());
         click(w().modoru());
-        QCOMPARE(blackboard::pX(s()), 310);
+        QCOMPARE(window::pX(s()), 310);
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
         QCOMPARE(toQImage(board().image()), boardBefore);
         QCOMPARE(toQImage(w().hyo.surface().image()), tableBefore);
@@ -139,7 +139,7 @@ class TestCommands : public QObject {
         steps(7);
         QVERIFY(toQImage(w().gamen.surface().image()) != freshGraph);
         click(w().command2());
-        QCOMPARE(blackboard::pX(s()), 310);
+        QCOMPARE(window::pX(s()), 310);
         QCOMPARE(s().cells[0], PieceKind::HalfSquare);
         QCOMPARE(s().cells[1], PieceKind::Square);
         QCOMPARE(w().text1().text(), std::string(" 0.0"));
@@ -161,11 +161,11 @@ class TestCommands : public QObject {
         toggle(w().check1());
         steps(14);
         click(w().command1());
-        QCOMPARE(blackboard::pX(s()), 310);
+        QCOMPARE(window::pX(s()), 310);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
-        QCOMPARE(w().kokubanItems.line6[0].x1(), 500.0);
-        QCOMPARE(w().kokubanItems.line9[0].x1(), 200.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::Square)[0].x1(), 500.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[0].x1(), 200.0);
         QCOMPARE(countAll(board(), grey), 0);
         QCOMPARE(countAll(board(), white), 0);
         QCOMPARE(board().pixel(40, 200), raster::Rgb(0x000000)); // grid stays on
@@ -194,10 +194,10 @@ class TestCommands : public QObject {
         drag(tray(PieceKind::Triangle), at);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(s().cells[i], i == cellChanged ? PieceKind::Triangle : PieceKind::Empty);
-        QCOMPARE(blackboard::pX(s()), backToB ? 310 : 274);
+        QCOMPARE(window::pX(s()), backToB ? 310 : 274);
         QCOMPARE(s().dragKind, PieceKind::Empty);
-        QCOMPARE(w().kokubanItems.line8[0].x1(), 300.0);
-        QCOMPARE(w().kokubanItems.line8[0].y1(), 100.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::Triangle)[0].x1(), 300.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::Triangle)[0].y1(), 100.0);
     }
 
     void pressesOnTheZoneBordersPickNothing_data() {
@@ -227,7 +227,7 @@ class TestCommands : public QObject {
         steps(3);
         drag(cell(2), tray(PieceKind::Square)); // back to the tray empties it
         QCOMPARE(s().cells[2], PieceKind::Empty);
-        QCOMPARE(blackboard::pX(s()), 310);
+        QCOMPARE(window::pX(s()), 310);
         QCOMPARE(board().pixel(540, 250), green);
     }
 
@@ -239,21 +239,21 @@ class TestCommands : public QObject {
         drag(tray(PieceKind::QuarterDisc), tray(PieceKind::Triangle));
         QCOMPARE(s().cells[0], PieceKind::Square);
         QCOMPARE(s().cells[1], PieceKind::Square);
-        QCOMPARE(blackboard::pX(s()), 283);
+        QCOMPARE(window::pX(s()), 283);
         QCOMPARE(toQImage(board().image()), before);
-        QCOMPARE(w().kokubanItems.line9[0].x1(), 200.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[0].x1(), 200.0);
     }
 
     void draggedOutlineFollowsThePointer() {
         press(250, 50);
         move(400, 240);
-        QCOMPARE(w().kokubanItems.line9[0].x1(), 365.0);
-        QCOMPARE(w().kokubanItems.line9[0].y1(), 295.0);
-        QCOMPARE(w().kokubanItems.line9[10].x1(), 455.0);
-        QCOMPARE(w().kokubanItems.line9[10].y1(), 205.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[0].x1(), 365.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[0].y1(), 295.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[10].x1(), 455.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[10].y1(), 205.0);
         release(400, 240);
         QCOMPARE(s().cells[1], PieceKind::QuarterDisc);
-        QCOMPARE(w().kokubanItems.line9[0].x1(), 200.0);
+        QCOMPARE(w().kokubanItems.trayLines(model::PieceKind::QuarterDisc)[0].x1(), 200.0);
     }
 
     void tableToggle_data() {
@@ -323,7 +323,7 @@ class TestCommands : public QObject {
         toggle(w().check4()); // set: from B to P at once
         QCOMPARE(w().kokubanItems.distanceMarker.x1(), 310.0);
         QCOMPARE(w().kokubanItems.distanceMarker.y1(), 270.0);
-        QCOMPARE(w().kokubanItems.distanceMarker.x2(), double(blackboard::pX(s())));
+        QCOMPARE(w().kokubanItems.distanceMarker.x2(), double(window::pX(s())));
         click(w().command2());
         QCOMPARE(w().kokubanItems.distanceMarker.x2(), 310.0);
     }
@@ -369,7 +369,7 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QVERIFY(duringRun);
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(s().areaTable[model::lastStep], 25 * 40);
         QVERIFY(w().susumu().enabled() && w().modoru().enabled() && w().command1().enabled());
         QVERIFY(w().jidou().enabled() && !w().tomeru().enabled());
@@ -380,7 +380,7 @@ class TestCommands : public QObject {
         w().combo1().setText("100000"); // a pause of more than eight minutes
         QTimer::singleShot(20, [&] { click(w().tomeru()); });
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), 301);
+        QCOMPARE(window::pX(s()), 301);
         QVERIFY(!form->running());
         QVERIFY(w().jidou().enabled() && w().susumu().enabled() && !w().tomeru().enabled());
         QCOMPARE(s().stopRequested, qint16(0));
@@ -391,7 +391,7 @@ class TestCommands : public QObject {
         steps(model::lastStep);
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         for (PieceKind c : s().cells)
             QCOMPARE(c, PieceKind::Empty);
         for (model::Area a : s().areaTable)
@@ -404,7 +404,7 @@ class TestCommands : public QObject {
         s().areaTable[20] = 12345; // would be overwritten by a rebuild
         w().combo1().setText("0");
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(s().areaTable[20], 12345);
     }
 
@@ -413,11 +413,11 @@ class TestCommands : public QObject {
         bool stopEnabledAfterDrop = false;
         QTimer::singleShot(35, [&] {
             dropInto(PieceKind::Square, 0);
-            stopEnabledAfterDrop = w().tomeru().enabled() && blackboard::pX(s()) == 310;
+            stopEnabledAfterDrop = w().tomeru().enabled() && window::pX(s()) == 310;
         });
         click(w().jidou());
         QVERIFY(stopEnabledAfterDrop);
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(s().cells[0], PieceKind::Square);
         QCOMPARE(s().areaTable[model::lastStep], 25 * 40); // rebuilt from the new cells
         QVERIFY(!w().tomeru().enabled());
@@ -436,7 +436,7 @@ class TestCommands : public QObject {
         });
         click(w().jidou());
         QCOMPARE(stopsAfterReset, 1);
-        QCOMPARE(blackboard::pX(s()), blackboard::endX);
+        QCOMPARE(window::pX(s()), window::endX);
         QCOMPARE(form->pen().x, 35.0 + 21 * 15);
         QCOMPARE(board().pixel(22, 200), raster::Rgb(0x000000));
     }
@@ -446,11 +446,11 @@ class TestCommands : public QObject {
         int pxAtEnd = 0;
         QTimer::singleShot(30, [&] {
             click(w().end());
-            pxAtEnd = blackboard::pX(s());
+            pxAtEnd = window::pX(s());
         });
         click(w().jidou());
-        QCOMPARE(blackboard::pX(s()), pxAtEnd);
-        QVERIFY(blackboard::pX(s()) > 40);
+        QCOMPARE(window::pX(s()), pxAtEnd);
+        QVERIFY(window::pX(s()) > 40);
     }
 };
 

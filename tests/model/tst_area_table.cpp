@@ -1,6 +1,6 @@
 // The swept-area table: known slides, exactness for every filling of the cells, the x lookups.
-#include "blackboard/pieces.h"
 #include "model/area_table.h"
+#include "window/pieces.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ constexpr auto H = PieceKind::HalfSquare;
 constexpr auto S = PieceKind::Square;
 
 const char* kindName(PieceKind k) {
-    return blackboard::piece(k).name;
+    return window::piece(k).name;
 }
 
 model::LessonState builtState(const Cells& cells) {
@@ -110,7 +110,7 @@ void TestAreaTable::knownSlides() {
 
 void TestAreaTable::everyFilling_data() {
     QTest::addColumn<Cells>("cells");
-    const std::size_t kinds = blackboard::pieces.size();
+    const std::size_t kinds = window::pieces.size();
     for (std::size_t a = 0; a < kinds; ++a)
         for (std::size_t b = 0; b < kinds; ++b)
             for (std::size_t c = 0; c < kinds; ++c)

@@ -1,8 +1,8 @@
 // The lesson worked from the keyboard: typing into the speed box and the readout, and a run.
-#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
+#include "window/board.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -133,7 +133,7 @@ class TestKeyboard : public QObject {
         QVERIFY(wasRunning);
         QCOMPARE(duringRun, w().tomeru().widget());
         QVERIFY(!form->running());
-        QCOMPARE(blackboard::pX(s()), 301); // stopped after its first step
+        QCOMPARE(window::pX(s()), 301); // stopped after its first step
         QCOMPARE(w().check3().value(), 0);
         QCOMPARE(focused(), w().jidou().widget());
         QVERIFY(w().jidou().enabled() && !w().tomeru().enabled());
@@ -144,10 +144,10 @@ class TestKeyboard : public QObject {
         w().combo1().setText("0");
         tabTo(w().jidou());
         QTest::keyClick(focused(), Qt::Key_Space);
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(window::pX(s()), 40);
         QCOMPARE(focused(), w().jidou().widget());
         QTest::keyClick(focused(), Qt::Key_Space); // at the end: the initial screen, a run
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(window::pX(s()), 40);
         QCOMPARE(focused(), w().jidou().widget());
     }
 
@@ -160,7 +160,7 @@ class TestKeyboard : public QObject {
             w().combo1().setText("0");               // the rest of the run goes without pauses
         });
         QTest::keyClick(focused(), Qt::Key_Space);
-        QCOMPARE(blackboard::pX(s()), 40);
+        QCOMPARE(window::pX(s()), 40);
         QCOMPARE(focused(), w().check3().widget());
     }
 

@@ -1,11 +1,11 @@
 // Golden images: hashes of the blackboard and both panels, so faster drawing changes no pixel.
-#include "blackboard/board.h"
 #include "blackboard/figure.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/board.h"
 #include "support/images.h"
 #include "support/lesson.h"
+#include "window/board.h"
 
 #include <QApplication>
 #include <QTest>
@@ -100,7 +100,7 @@ class TestGoldenImages : public QObject {
         model::LessonState s;
         s.cells = cells;
         ImageHash h;
-        for (int left = blackboard::gateX; left >= blackboard::endX; left -= blackboard::stepPx) {
+        for (int left = window::gateX; left >= window::endX; left -= window::stepPx) {
             blackboard::drawFigure(s, w.kokuban.surface(), w.check1().isSet(),
                                    static_cast<std::int16_t>(left));
             if (grid)

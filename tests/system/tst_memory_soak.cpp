@@ -1,9 +1,9 @@
 // Automatic runs back to back with every view on: the process's resident memory after the last
 // run stays within 1 MB of its size after the first.
-#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
+#include "window/board.h"
 
 #include <QFile>
 #include <QTest>
@@ -75,11 +75,11 @@ class TestMemorySoak : public QObject {
         QCOMPARE(commands::Form1::pauseMs(w().combo1().text()), 1);
 
         run();
-        QCOMPARE(blackboard::pX(form->state()), 40);
+        QCOMPARE(window::pX(form->state()), 40);
         const qint64 first = residentKb();
         for (int i = 1; i < runs; ++i)
             run();
-        QCOMPARE(blackboard::pX(form->state()), 40);
+        QCOMPARE(window::pX(form->state()), 40);
         const qint64 last = residentKb();
         QVERIFY(first > 0 && last > 0);
         qInfo("memory: %d automatic runs; VmRSS %lld kB after the first, %lld kB after the last: "

@@ -1,12 +1,12 @@
 // A class of pupils clicking everything at once: a long seeded stream of random real events on the
 // lesson window, inside and outside automatic runs, with the lesson's invariants checked after
 // each.
-#include "blackboard/board.h"
-#include "blackboard/pieces.h"
 #include "blackboard/tray_outlines.h"
 #include "commands/form1.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
+#include "window/board.h"
+#include "window/pieces.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,7 +61,7 @@ int exactArea(const std::array<PieceKind, 3>& cells, int k) {
 }
 
 bool validKind(PieceKind k) {
-    return int(k) >= 0 && std::size_t(k) < blackboard::pieces.size();
+    return int(k) >= 0 && std::size_t(k) < window::pieces.size();
 }
 
 struct LineEnds {
@@ -125,8 +125,8 @@ class Monkey {
     // Every kind's tray outline, kind after kind.
     std::vector<raster::OverlayLine*> allOutlines() const {
         std::vector<raster::OverlayLine*> out;
-        for (std::size_t k = 1; k < blackboard::pieces.size(); ++k)
-            for (auto& l : blackboard::trayLines(w_.kokubanItems, PieceKind(k)))
+        for (std::size_t k = 1; k < window::pieces.size(); ++k)
+            for (auto& l : w_.kokubanItems.trayLines(PieceKind(k)))
                 out.push_back(&l);
         return out;
     }
@@ -156,70 +156,70 @@ class Monkey {
 
     bool clickButton(platform::qt::Button& b, const char* name) {
         describe(QString("click %1").arg(QString::fromUtf8(name)));
-        const int pxBefore = blackboard::pX(s());
+        const int pxBefore = window::pX(s());
         const auto cellsBefore = s().cells;
         const bool enabled = b.enabled();
         clickWidget(b.widget());
         if (!enabled)
-            expect(blackboard::pX(s()) == pxBefore && s().cells == cellsBefore,
+            expect(window::pX(s()) == pxBefore && s().cells == cellsBefore,
                    "a disabled button acted");
         return enabled;
     }
 
     // After a step that moved P the readout shows x with its leading blank and one decimal.
     void expectReadout(const char* what) {
-        const QString x = QString::number(
-            (blackboard::gateX - blackboard::pX(s())) / double(blackboard::pxPerCm), 'f', 1);
+        const QString x =
+            QString::number((window::gateX - window::pX(s())) / double(window::pxPerCm), 'f', 1);
         expect(w_.text1().widget()->text() == " " + x, what);
     }
 
     void clickSusumu() {
-        const int before = blackboard::pX(s());
+        const int before = window::pX(s());
         if (!clickButton(w_.susumu(), "出す"))
             return;
-        expect(blackboard::pX(s()) == std::max(blackboard::endX, before - blackboard::stepPx),
+        expect(window::pX(s()) == std::max(window::endX, before - window::stepPx),
                "出す did not take one step forward");
-        if (blackboard::pX(s()) != before)
+        if (window::pX(s()) != before)
             expectReadout("出す left the readout wrong");
     }
     void clickModoru() {
-        const int before = blackboard::pX(s());
+        const int before = window::pX(s());
         if (!clickButton(w_.modoru(), "戻す"))
             return;
-        expect(blackboard::pX(s()) == std::min(blackboard::gateX, before + blackboard::stepPx),
+        expect(window::pX(s()) == std::min(window::gateX, before + window::stepPx),
                "戻す did not take one step back");
-        if (blackboard::pX(s()) != before)
+        if (window::pX(s()) != before)
             expectReadout("戻す left the readout wrong");
     }
     void clickCommand2() {
         const auto cells = s().cells;
         if (!clickButton(w_.command2(), "最初に"))
             return;
-        expect(blackboard::pX(s()) == 310 && s().cells == cells,
+        expect(window::pX(s()) == 310 && s().cells == cells,
                "最初に did not bring P to B with the pieces");
         expectReadout("最初に left the readout wrong");
     }
     void clickCommand1() {
         if (!clickButton(w_.command1(), "初期画面"))
             return;
-        expect(blackboard::pX(s()) == 310 && s().cells == std::array<PieceKind, 3>{},
+        expect(window::pX(s()) == 310 && s().cells == std::array<PieceKind, 3>{},
                "初期画面 did not empty the frame");
         expectReadout("初期画面 left the readout wrong");
     }
     void clickTomeru() {
-        const int before = blackboard::pX(s());
+        const int before = window::pX(s());
         const auto cells = s().cells;
         const bool reached = clickButton(w_.tomeru(), "ストップ");
         if (burstDepth_ == 0)
-            expect(blackboard::pX(s()) == before && s().cells == cells,
+            expect(window::pX(s()) == before && s().cells == cells,
                    "ストップ while idle changed the lesson");
         else if (reached)
             stopClicked_ = true;
     }
     void clickJidouInRun() {
-        const int before = blackboard::pX(s());
+        const int before = window::pX(s());
         clickButton(w_.jidou(), "自動");
-        expect(blackboard::pX(s()) == before, "a second 自動 during a run moved P");
+        expect(window::pX(s()) == before, "a second 自動 during a run moved P");
     }
 
     // 自動 from the top level, after typing a small speed so that its pauses are a few ms.
@@ -333,8 +333,8 @@ class Monkey {
         if (x < 0 || y < 0 || x >= w_.kokuban.width() || y >= w_.kokuban.height())
             return k;
         if (y < 100) {
-            for (std::size_t i = 1; i < blackboard::pieces.size(); ++i)
-                if (blackboard::pieces[i].homeLeft < x && x < blackboard::pieces[i].zoneRight) {
+            for (std::size_t i = 1; i < window::pieces.size(); ++i)
+                if (window::pieces[i].homeLeft < x && x < window::pieces[i].zoneRight) {
                     k = PieceKind(i);
                     break;
                 }
@@ -364,10 +364,10 @@ class Monkey {
 
     // The outline of the dragged kind has its top-left 35 px left of and above the pointer.
     void checkDraggedOutline(QPoint b) {
-        const blackboard::Piece& p = blackboard::piece(s().dragKind);
+        const window::Piece& p = window::piece(s().dragKind);
         const double dx = b.x() - 35 - p.homeLeft, dy = b.y() - 35 - p.homeTop;
         const auto lines = allOutlines();
-        const auto dragged = blackboard::trayLines(w_.kokubanItems, s().dragKind);
+        const auto dragged = w_.kokubanItems.trayLines(s().dragKind);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (std::none_of(dragged.begin(), dragged.end(),
                              [&](const raster::OverlayLine& l) { return &l == lines[i]; }))
@@ -392,7 +392,7 @@ class Monkey {
         const bool fromCell = s().dragFromCell;
         const int from = s().dragFrom;
         const auto cells = s().cells;
-        const int px = blackboard::pX(s());
+        const int px = window::pX(s());
         sendMouse(QEvent::MouseButtonRelease, button, p);
         if (!buttons_) {
             grabber_ = nullptr;
@@ -416,7 +416,7 @@ class Monkey {
             px = 310;
         }
         expect(s().cells == cells, "the drop left the wrong pieces in the cells");
-        expect(blackboard::pX(s()) == px, "the drop left P in the wrong place");
+        expect(window::pX(s()) == px, "the drop left P in the wrong place");
     }
 
     void mouseEvent() {
@@ -561,9 +561,9 @@ class Monkey {
 
     // Served by the wait between two steps of a run: a burst of events once per pause.
     void serveRunPause() {
-        if (!form_.running() || burstDepth_ > 0 || blackboard::pX(s()) == pxAfterBurst_)
+        if (!form_.running() || burstDepth_ > 0 || window::pX(s()) == pxAfterBurst_)
             return;
-        if (pxAfterBurst_ >= 0 && blackboard::pX(s()) != pxAfterBurst_ - blackboard::stepPx)
+        if (pxAfterBurst_ >= 0 && window::pX(s()) != pxAfterBurst_ - window::stepPx)
             ++missedPauses_;
         ++burstDepth_;
         const bool longPause = commands::Form1::pauseMs(w_.combo1().text()) > 20;
@@ -579,7 +579,7 @@ class Monkey {
             perform(&Monkey::clickTomeru);
             ++inRunEvents_;
         }
-        pxAfterBurst_ = blackboard::pX(s());
+        pxAfterBurst_ = window::pX(s());
         --burstDepth_;
     }
 
@@ -613,8 +613,8 @@ class Monkey {
 
     void check() {
         const bool inRun = burstDepth_ > 0;
-        const int k = (blackboard::gateX - blackboard::pX(s())) / blackboard::stepPx;
-        expect(blackboard::pX(s()) == blackboard::gateX - blackboard::stepPx * k && k >= 0 &&
+        const int k = (window::gateX - window::pX(s())) / window::stepPx;
+        expect(window::pX(s()) == window::gateX - window::stepPx * k && k >= 0 &&
                    k <= model::lastStep,
                "px is not a whole number of steps from B within the frame");
         expect(std::all_of(s().cells.begin(), s().cells.end(), validKind), "a cell holds no kind");
@@ -629,7 +629,7 @@ class Monkey {
         expect(w_.tomeru().enabled() == inRun, "ストップ is not enabled exactly during the run");
         checkButtons(inRun);
         checkWindowSize();
-        if (blackboard::pX(s()) < 310)
+        if (window::pX(s()) < 310)
             for (int j = 0; j <= model::lastStep; ++j)
                 expect(s().areaTable[static_cast<std::size_t>(j)] == exactArea(s().cells, j),
                        "an area differs from the exact area of the present cells");
@@ -637,7 +637,7 @@ class Monkey {
     }
 
     void checkMarkers() {
-        const int px = blackboard::pX(s());
+        const int px = window::pX(s());
         const auto* chi = &w_.kokubanItems.distanceLabel;
         expect(chi->visible() == (px < 310), "χcm is not visible exactly while px < 310");
         if (chi->visible())

@@ -1,7 +1,7 @@
 // The golden pictures shared with the browser's tests: sequences of real events on the desktop.
-#include "blackboard/board.h"
 #include "platform/qt/fonts.h"
 #include "support/lesson.h"
+#include "window/board.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +103,7 @@ class Driver {
         QTimer watch;
         bool stopped = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!stopped && form_.running() && blackboard::pX(form_.state()) == px) {
+            if (!stopped && form_.running() && window::pX(form_.state()) == px) {
                 stopped = true;
                 click("tomeru");
             }

@@ -60,7 +60,7 @@ QHash<QString, raster::OverlayItem*> overlayByName(Form1Window& w) {
         {"Label5", &w.hyoItems.label5},
         {"Label7", &w.hyoItems.label7},
     };
-    auto addArray = [&](const QString& name, auto& array) {
+    auto addArray = [&](const QString& name, auto array) {
         for (std::size_t i = 0; i < array.size(); ++i)
             items.insert(QString("%1(%2)").arg(name).arg(i), &array[i]);
     };
@@ -75,10 +75,10 @@ QHash<QString, raster::OverlayItem*> overlayByName(Form1Window& w) {
         &k.distanceMarker, &k.gateBracket[0], &k.gateBracket[1], &k.gateBracket[2]};
     for (std::size_t i = 0; i < line5.size(); ++i)
         items.insert(QString("Line5(%1)").arg(i), line5[i]);
-    addArray("Line6", k.line6);
-    addArray("Line7", k.line7);
-    addArray("Line8", k.line8);
-    addArray("Line9", k.line9);
+    addArray("Line6", k.trayLines(model::PieceKind::Square));
+    addArray("Line7", k.trayLines(model::PieceKind::HalfSquare));
+    addArray("Line8", k.trayLines(model::PieceKind::Triangle));
+    addArray("Line9", k.trayLines(model::PieceKind::QuarterDisc));
     return items;
 }
 
@@ -441,8 +441,8 @@ class TestDesign : public QObject {
     void stacking() {
         QFETCH(QPoint, at);
         QFETCH(Rgb, color);
-        w->kokubanItems.line6[0].setY1(50);
-        w->kokubanItems.line6[0].setY2(50);
+        w->kokubanItems.trayLines(model::PieceKind::Square)[0].setY1(50);
+        w->kokubanItems.trayLines(model::PieceKind::Square)[0].setY2(50);
         w->kokubanItems.baseLine.setX1(20);
         w->kokubanItems.baseLine.setY1(270);
         w->kokubanItems.baseLine.setX2(580);

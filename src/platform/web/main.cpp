@@ -2,9 +2,9 @@
 //
 // The page calls the exports directly (never through ccall, which during a pause would take the
 // pause for its own). Each export runs its handler to the end, then shows what it drew.
-#include "blackboard/board.h"
 #include "commands/form1.h"
 #include "platform/web/form1_window.h"
+#include "window/board.h"
 #include "window/form1_design.h"
 
 #include <emscripten.h>
@@ -135,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
         j += "\":";
         j += v;
     };
-    field("px", std::to_string(blackboard::pX(s)));
+    field("px", std::to_string(window::pX(s)));
     field("cells", "[" + std::to_string(static_cast<int>(s.cells[0])) + "," +
                        std::to_string(static_cast<int>(s.cells[1])) + "," +
                        std::to_string(static_cast<int>(s.cells[2])) + "]");

@@ -1,16 +1,15 @@
-// The piece kinds as the blackboard knows them: name, outline in a cell, fill seeds, tray
-// outline with its overlay lines, tray home and zone.
+// The piece kinds: name, outline in a cell, fill seeds, tray outline with the places the design
+// gives its lines, tray home and zone.
 #pragma once
 
-#include "blackboard/board.h"
 #include "model/lesson_state.h"
-#include "window/overlays.h"
+#include "window/board.h"
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-namespace blackboard {
+namespace window {
 
 // An outline corner: x from the cell's left edge, y on the blackboard.
 struct Corner {
@@ -22,8 +21,6 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
-using TrayLines = std::span<raster::OverlayLine> (*)(window::KokubanOverlay&);
-
 struct Piece {
     const char* name;
     const char* spoken;              // as a screen reader tells it
@@ -32,9 +29,10 @@ struct Piece {
     // Where the fill starts in the part that has passed the gate and in the part inside it.
     Corner passedSeed, insideSeed;
     std::span<const Segment> tray; // one segment for each line of the kind's tray outline
-    TrayLines trayLines;           // the overlay's lines that show it, one for each segment
-    int homeLeft, homeTop;         // where the tray outline lies at rest
-    int zoneRight;                 // a press in the tray from homeLeft to here picks the kind
+    // Where the design puts those lines, on the blackboard, until start-up sends them home.
+    std::span<const Segment> designed;
+    int homeLeft, homeTop; // where the tray outline lies at rest
+    int zoneRight;         // a press in the tray from homeLeft to here picks the kind
 };
 
 namespace shapes {
@@ -99,35 +97,56 @@ constexpr std::array<Segment, 12> discTray = makeDiscTray();
 constexpr Corner passedSeed = {5, baseY - 2};
 constexpr Corner insideSeed = {cellPx - 5, baseY - 2};
 
-constexpr std::span<raster::OverlayLine> noLines(window::KokubanOverlay&) {
-    return {};
+// The design's places of the tray outlines' lines: level rows 8 px apart.
+template <std::size_t N>
+constexpr std::array<Segment, N> designRows(int x1, int x2, std::array<int, N> ys) {
+    std::array<Segment, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = {x1, ys[i], x2, ys[i]};
+    return out;
 }
+constexpr auto squareDesigned = designRows<4>(272, 336, {216, 224, 232, 240});
+constexpr auto halfDesigned = designRows<4>(352, 408, {216, 224, 232, 240});
+constexpr auto triangleDesigned = designRows<3>(424, 488, {216, 224, 232});
+constexpr auto discDesigned =
+    designRows<12>(512, 560, {208, 216, 224, 232, 240, 248, 256, 264, 272, 280, 296, 304});
 
 } // namespace shapes
 
 // Indexed by PieceKind; Empty has nothing. The tray outlines lie from left to right.
 constexpr std::array<Piece, 5> pieces = {{
-    {"empty", "空き", {}, false, {}, {}, {}, shapes::noLines, 0, 0, 0},
+    {"empty", "空き", {}, false, {}, {}, {}, {}, 0, 0, 0},
     {"quarter disc", "四分円", shapes::discSides, true, shapes::passedSeed, shapes::insideSeed,
-     shapes::discTray,
-     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line9); },
-     200, 10, 300},
+     shapes::discTray, shapes::discDesigned, 200, 10, 300},
     {"triangle", "三角形", shapes::triangle, false, shapes::passedSeed, shapes::insideSeed,
-     shapes::triangleTray,
-     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line8); },
-     300, 10, 400},
+     shapes::triangleTray, shapes::triangleDesigned, 300, 10, 400},
     {"half square", "長方形", shapes::half, false, shapes::passedSeed, shapes::insideSeed,
-     shapes::halfTray,
-     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line7); },
-     400, 10, 500},
+     shapes::halfTray, shapes::halfDesigned, 400, 10, 500},
     {"square", "正方形", shapes::square, false, shapes::passedSeed, shapes::insideSeed,
-     shapes::squareTray,
-     [](window::KokubanOverlay& o) -> std::span<raster::OverlayLine> { return std::span(o.line6); },
-     500, 10, 580},
+     shapes::squareTray, shapes::squareDesigned, 500, 10, 580},
 }};
 
 constexpr const Piece& piece(model::PieceKind kind) {
     return pieces[static_cast<std::size_t>(kind)];
 }
 
-} // namespace blackboard
+// The lines of every kind's tray outline, kind after kind.
+constexpr std::size_t trayLineCount = [] {
+    std::size_t n = 0;
+    for (const Piece& p : pieces) {
+        if (p.designed.size() != p.tray.size())
+            throw "a tray outline's line without its place in the design";
+        n += p.tray.size();
+    }
+    return n;
+}();
+
+// Where a kind's tray lines start among them all.
+constexpr std::size_t firstTrayLine(model::PieceKind kind) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kind); ++k)
+        n += pieces[k].tray.size();
+    return n;
+}
+
+} // namespace window

@@ -3,7 +3,7 @@
 
 #include "model/lesson_state.h"
 
-namespace blackboard {
+namespace window {
 
 constexpr int pxPerCm = 18;
 constexpr int cellPx = pxPerCm * model::cellCm;
@@ -43,4 +43,4 @@ constexpr int cellLeft(int left, int i) {
     return left + cellPx * i;
 }
 
-} // namespace blackboard
+} // namespace window
