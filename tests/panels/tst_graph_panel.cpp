@@ -139,7 +139,7 @@ class TestGraphPanel : public WindowTest {
 
     void threeSquaresEndAtTheTop() {
         fill({PieceKind::Square, PieceKind::Square, PieceKind::Square});
-        stepsTo(30);
+        stepsTo(model::lastStep);
         QCOMPARE(pen.x, 350.0);
         QCOMPARE(pen.y, std::int16_t{71});
         QCOMPARE(gamen().pixel(349, 71), lightBlue);
@@ -205,7 +205,7 @@ class TestGraphPanel : public WindowTest {
         QTest::newRow("straight line") << Cells{S, S, S} << 9;
         QTest::newRow("bend into the flat") << Cells{H, E, E} << 11;
         QTest::newRow("curve") << Cells{T, D, E} << 15;
-        QTest::newRow("to the end") << Cells{D, T, H} << 30;
+        QTest::newRow("to the end") << Cells{D, T, H} << model::lastStep;
     }
     void eraseUndoesTheLastStep() {
         QFETCH(Cells, cells);
@@ -280,8 +280,8 @@ class TestGraphPanel : public WindowTest {
         QTest::newRow("at B") << 0 << " 0.0";
         QTest::newRow("at B, typed 3") << 0 << " 3.0";
         QTest::newRow("typed 0") << 1 << " 0.0";
-        QTest::newRow("beyond 15") << 30 << " 15.5";
-        QTest::newRow("far beyond") << 30 << " 1e300";
+        QTest::newRow("beyond 15") << model::lastStep << " 15.5";
+        QTest::newRow("far beyond") << model::lastStep << " 1e300";
         QTest::newRow("negative") << 2 << " -1.0";
         QTest::newRow("quarter") << 2 << " 0.25";
         QTest::newRow("words") << 2 << "abc";
