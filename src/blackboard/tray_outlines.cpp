@@ -1,4 +1,4 @@
-// The four yellow piece outlines: at home in the tray, or anywhere under the pointer.
+// The yellow piece outlines of the tray: at home there, or anywhere under the pointer.
 #include "blackboard/tray_outlines.h"
 
 #include "window/pieces.h"
@@ -17,7 +17,7 @@ void placeOutline(window::KokubanOverlay& o, model::PieceKind kind, std::int16_t
     }
 }
 
-// From right to left, as the pieces lie in the tray: the square first, the quarter disc last.
+// The table's last kind first, as the pieces lie in the tray from right to left.
 void homeTrayOutlines(window::KokubanOverlay& o) {
     for (std::size_t k = window::pieces.size() - 1; k > 0; --k) {
         const window::Piece& p = window::pieces[k];

@@ -1,4 +1,4 @@
-// The four yellow piece outlines: at home in the tray, or anywhere under the pointer.
+// The yellow piece outlines of the tray: at home there, or anywhere under the pointer.
 #pragma once
 
 #include "model/lesson_state.h"
