@@ -36,9 +36,23 @@ raster::TextMetrics GlyphSource::metrics(const raster::FontKey& font, std::strin
     return {fm.horizontalAdvance(qstr(utf8)), fm.height(), fm.ascent()};
 }
 
-// The scratch image leaves room around the text for any overhang.
+// Rendering through Qt costs far more than painting the runs, and the same captions come back
+// on every step, so each text is rendered once per font.
 std::vector<raster::GlyphRun> GlyphSource::runs(const raster::FontKey& key,
                                                 std::string_view utf8) const {
+    constexpr std::size_t cacheLimit = 1024;
+    auto k = std::make_pair(key, std::string(utf8));
+    const auto found = cache_.find(k);
+    if (found != cache_.end())
+        return found->second;
+    if (cache_.size() >= cacheLimit)
+        cache_.clear();
+    return cache_.emplace(std::move(k), render(key, utf8)).first->second;
+}
+
+// The scratch image leaves room around the text for any overhang.
+std::vector<raster::GlyphRun> GlyphSource::render(const raster::FontKey& key,
+                                                  std::string_view utf8) {
     const QString text = qstr(utf8);
     const QFont f = fontFor(key);
     const QFontMetrics fm(f);
@@ -54,15 +68,16 @@ std::vector<raster::GlyphRun> GlyphSource::runs(const raster::FontKey& key,
         p.drawText(QPoint(margin, margin + p.fontMetrics().ascent()), text);
     }
     std::vector<raster::GlyphRun> out;
+    const int w = scratch.width();
     for (int y = 0; y < scratch.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
+        for (int x = 0; x < w;) {
             if ((line[x] & 0xFFFFFF) == 0) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < scratch.width() && (line[x] & 0xFFFFFF) != 0)
+            while (x < w && (line[x] & 0xFFFFFF) != 0)
                 ++x;
             out.push_back({y - margin, start - margin, x - 1 - margin});
         }

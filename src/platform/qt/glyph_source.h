@@ -5,6 +5,10 @@
 
 #include <QFont>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace platform::qt {
 
 class GlyphSource : public raster::GlyphSource {
@@ -14,6 +18,11 @@ class GlyphSource : public raster::GlyphSource {
     raster::TextMetrics metrics(const raster::FontKey& font, std::string_view utf8) const override;
     // The family named by the key, or the platform's default one, at the key's pixel size.
     static QFont fontFor(const raster::FontKey& key);
+
+  private:
+    static std::vector<raster::GlyphRun> render(const raster::FontKey& key, std::string_view utf8);
+
+    mutable std::map<std::pair<raster::FontKey, std::string>, std::vector<raster::GlyphRun>> cache_;
 };
 
 } // namespace platform::qt
