@@ -7,7 +7,7 @@ set(tolvane_model_sources
   model/numbers.cpp model/numbers.h)
 set(tolvane_raster_sources
   raster/border_fill.cpp raster/border_fill.h
-  raster/canvas.h raster/colors.h raster/geometry.h raster/glyphs.h raster/image.h
+  raster/canvas.h raster/colors.h raster/geometry.h raster/glyph_cache.h raster/glyphs.h raster/image.h
   raster/damage.cpp raster/damage.h
   raster/history.cpp raster/history.h
   raster/overlay.cpp raster/overlay.h

@@ -187,14 +187,7 @@ int Surface::lineHeight() const {
 
 // Text is rasterised once per font and text; printing it again only paints its pixels.
 const std::vector<GlyphRun>& Surface::glyphRuns(const FontKey& key, std::string_view utf8) const {
-    constexpr std::size_t cacheLimit = 1024;
-    auto k = std::make_pair(key, std::string(utf8));
-    const auto found = glyphCache_.find(k);
-    if (found != glyphCache_.end())
-        return found->second;
-    if (glyphCache_.size() >= cacheLimit)
-        glyphCache_.clear();
-    return glyphCache_.emplace(std::move(k), glyphs_.runs(key, utf8)).first->second;
+    return glyphCache_.get(key, utf8, [&] { return glyphs_.runs(key, utf8); });
 }
 
 // The font is sized in device pixels, so text at a higher ratio is rendered finer rather

@@ -5,6 +5,7 @@
 #include "raster/canvas.h"
 #include "raster/colors.h"
 #include "raster/geometry.h"
+#include "raster/glyph_cache.h"
 #include "raster/glyphs.h"
 #include "raster/history.h"
 #include "raster/image.h"
@@ -145,7 +146,7 @@ class Surface {
     bool fontBold_ = false;
     double fontSize_ = 8;
     double curX_ = 0, curY_ = 0;
-    mutable std::map<std::pair<FontKey, std::string>, std::vector<GlyphRun>> glyphCache_;
+    mutable GlyphCache glyphCache_;
     mutable std::map<FontKey, int> lineHeights_;
     Rect changedSinceCls_;   // device pixels that may differ from the back colour
     Rect changedSinceShown_; // device pixels changed since takeChangedArea()

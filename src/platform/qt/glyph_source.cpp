@@ -40,14 +40,7 @@ raster::TextMetrics GlyphSource::metrics(const raster::FontKey& font, std::strin
 // on every step, so each text is rendered once per font.
 std::vector<raster::GlyphRun> GlyphSource::runs(const raster::FontKey& key,
                                                 std::string_view utf8) const {
-    constexpr std::size_t cacheLimit = 1024;
-    auto k = std::make_pair(key, std::string(utf8));
-    const auto found = cache_.find(k);
-    if (found != cache_.end())
-        return found->second;
-    if (cache_.size() >= cacheLimit)
-        cache_.clear();
-    return cache_.emplace(std::move(k), render(key, utf8)).first->second;
+    return cache_.get(key, utf8, [&] { return render(key, utf8); });
 }
 
 // The scratch image leaves room around the text for any overhang.

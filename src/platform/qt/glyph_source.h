@@ -1,13 +1,10 @@
 // Glyphs from Qt's rasteriser without antialiasing: the text of every picture on the desktop.
 #pragma once
 
+#include "raster/glyph_cache.h"
 #include "raster/glyphs.h"
 
 #include <QFont>
-
-#include <map>
-#include <string>
-#include <utility>
 
 namespace platform::qt {
 
@@ -22,7 +19,7 @@ class GlyphSource : public raster::GlyphSource {
   private:
     static std::vector<raster::GlyphRun> render(const raster::FontKey& key, std::string_view utf8);
 
-    mutable std::map<std::pair<raster::FontKey, std::string>, std::vector<raster::GlyphRun>> cache_;
+    mutable raster::GlyphCache cache_;
 };
 
 } // namespace platform::qt
