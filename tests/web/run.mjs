@@ -97,6 +97,25 @@ for (const [how, ratio] of [['mouse', 1], ['mouse', 1.5], ['mouse', 2], ['touch'
     }, how === 'mouse' ? null : how);
   }
 
+// The canvases are fed from a view of the program's memory, which its growth takes away: the
+// pictures drawn after the growth must reach the screen all the same.
+test('the canvases show every picture drawn after the program\'s memory grew', async () => {
+  const seq = goldenSequences().find((q) => q.name === 'worked-example');
+  const page = await engine.open();
+  const half = Math.floor(seq.events.length / 2);
+  for (const e of seq.events.slice(0, half)) await play(page, 'mouse', e);
+  const grown = await page.evaluate(() => {
+    const before = Module.HEAPU8.buffer.byteLength;
+    Module._malloc(64 << 20);
+    return Module.HEAPU8.buffer.byteLength > before;
+  });
+  check(grown, 'the memory grew');
+  for (const e of seq.events.slice(half)) await play(page, 'mouse', e);
+  for (const [box, expected] of Object.entries(seq.expected))
+    equal(await shownHash(page, box), expected, `${box} shown`);
+  await done(page);
+});
+
 test('a run: 自動 serves ストップ, the toggles, the speed box and drags in its pauses', async () => {
   const page = await engine.open();
   equal(await inputValue(page, 'Combo1'), '20', 'speed at start');

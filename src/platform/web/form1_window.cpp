@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,14 +38,31 @@ EM_JS(void, js_control,
       });
 EM_JS(void, js_speed_item, (const char* text), { Tolvane.speedItem(UTF8ToString(text)); });
 EM_JS(void, js_title, (const char* text), { document.title = UTF8ToString(text); });
-EM_JS(void, js_canvas_size, (const char* id, int w, int h),
-      { Tolvane.canvasSize(UTF8ToString(id), w, h); });
-EM_JS(void, js_put, (const char* id, const uint8_t* rgba, int x, int y, int w, int h),
-      { Tolvane.put(UTF8ToString(id), HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h); });
+EM_JS(void, js_canvas_size, (int box, const char* id, int w, int h),
+      { Tolvane.canvasSize(box, UTF8ToString(id), w, h); });
+// The page keeps one ImageData over the image in the heap and copies only the area from it.
+EM_JS(void, js_put,
+      (int box, const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { Tolvane.put(box, HEAPU8.buffer, rgba, width, height, x, y, w, h); });
 EM_JS(void, js_describe, (const char* id, const char* text),
       { Tolvane.describe(UTF8ToString(id), UTF8ToString(text)); });
 EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
 EM_JS(void, js_quit, (), { Tolvane.quit(); });
+
+// 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A. Two pixels at a time,
+// since the browser's code has no vector unit to rely on.
+void toRgba(raster::Pixel* px, int n) {
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, px + i, sizeof two);
+        two = (two & 0xFF00FF00FF00FF00u) | ((two >> 16) & 0x000000FF000000FFu) |
+              ((two & 0x000000FF000000FFu) << 16);
+        std::memcpy(px + i, &two, sizeof two);
+    }
+    if (i < n)
+        px[i] = (px[i] & 0xFF00FF00u) | ((px[i] >> 16) & 0xFFu) | ((px[i] & 0xFFu) << 16);
+}
 
 int tabIndexOf(std::string_view name) {
     const auto at = std::find(window::tabOrder.begin(), window::tabOrder.end(), name);
@@ -91,7 +109,8 @@ namespace platform::web {
 Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
     : platform::Form1Window(glyphs, ratio), glyphs_(glyphs), buttons_(makeButtons()),
       checks_(makeChecks()), combo1_("Combo1"),
-      text1_("Text1"), boxes_{Box(kokuban, "kokuban"), Box(hyo, "hyo"), Box(gamen, "gamen")},
+      text1_("Text1"), boxes_{Box(kokuban, "kokuban", 0), Box(hyo, "hyo", 1),
+                              Box(gamen, "gamen", 2)},
       clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
     js_title(window::caption);
     makeControls();
@@ -111,7 +130,7 @@ raster::Picture& Form1Window::picture(int box) {
 
 void Form1Window::sizeCanvas(Box& b) {
     const raster::Image& img = b.picture->surface().image();
-    js_canvas_size(b.id.c_str(), img.width, img.height);
+    js_canvas_size(b.index, b.id.c_str(), img.width, img.height);
     b.composed = raster::Image();
     b.picture->damageAll();
 }
@@ -122,12 +141,13 @@ void Form1Window::present() {
 }
 
 // Only the picture's damage is composed and handed over, each rectangle alone, and a picture
-// without damage is not touched: every pixel handed over costs the browser.
+// without damage is not touched: every pixel handed over costs the browser, a hand-over itself
+// little, as the page copies from one kept view of the image.
 void Form1Window::present(Box& b) {
     if (ended_)
         return;
     raster::Picture& p = *b.picture;
-    for (const raster::Rect& area : handedOver(p.takeDamage()))
+    for (const raster::Rect& area : p.takeDamage())
         copyToCanvas(b, area);
     if (p.recordedTextVersion() != b.textVersion) {
         b.textVersion = p.recordedTextVersion();
@@ -135,38 +155,18 @@ void Form1Window::present(Box& b) {
     }
 }
 
-// Each hand-over costs the browser far more than its pixels: rectangles close together, as a
-// step's bands and the markers beside them, go over as the one rectangle around them.
-std::vector<raster::Rect> Form1Window::handedOver(std::vector<raster::Rect> damage) {
-    raster::Rect around;
-    long long covered = 0;
-    for (const raster::Rect& r : damage) {
-        around |= r;
-        covered += static_cast<long long>(r.w) * r.h;
-    }
-    if (damage.size() > 1 && static_cast<long long>(around.w) * around.h <= 2 * covered)
-        return {around};
-    return damage;
-}
-
-// The composed pixels of a logical area, 0xFFRRGGBB turned into the canvas's RGBA bytes.
+// The composed pixels of a logical area, 0xFFRRGGBB turned in place into the canvas's RGBA
+// bytes: compose writes every pixel of the area again before the next hand-over reads it.
 void Form1Window::copyToCanvas(Box& b, const raster::Rect& area) {
     const raster::Picture& p = *b.picture;
     p.compose(area, b.composed);
     const raster::Rect d = p.toDeviceArea(area);
     if (d.isEmpty())
         return;
-    b.rgba.resize(static_cast<std::size_t>(d.w) * d.h);
-    std::uint32_t* out = b.rgba.data();
-    for (int y = d.top(); y <= d.bottom(); ++y) {
-        const raster::Pixel* row = b.composed.row(y) + d.x;
-        // 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A.
-        for (int x = 0; x < d.w; ++x) {
-            const std::uint32_t px = row[x];
-            *out++ = (px & 0xFF00FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16);
-        }
-    }
-    js_put(b.id.c_str(), reinterpret_cast<const std::uint8_t*>(b.rgba.data()), d.x, d.y, d.w, d.h);
+    for (int y = d.top(); y <= d.bottom(); ++y)
+        toRgba(b.composed.row(y) + d.x, d.w);
+    js_put(b.index, reinterpret_cast<const std::uint8_t*>(b.composed.pixels.data()),
+           b.composed.width, b.composed.height, d.x, d.y, d.w, d.h);
 }
 
 // As on the desktop when the window moves to another screen: each picture is drawn again at

@@ -41,16 +41,16 @@ class Form1Window : public platform::Form1Window {
 
   private:
     struct Box {
-        Box(raster::Picture& p, std::string name) : picture(&p), id(std::move(name)) {}
+        Box(raster::Picture& p, std::string name, int i)
+            : picture(&p), id(std::move(name)), index(i) {}
         raster::Picture* picture;
         std::string id;
-        raster::Image composed;
-        std::vector<std::uint32_t> rgba; // the canvas's RGBA bytes
+        int index;
+        raster::Image composed; // where handed over, the canvas's RGBA bytes
         int textVersion = -1;
     };
     void present(Box& b);
     void copyToCanvas(Box& b, const raster::Rect& area);
-    static std::vector<raster::Rect> handedOver(std::vector<raster::Rect> damage);
     void sizeCanvas(Box& b);
 
     const BakedGlyphSource& glyphs_;

@@ -10,7 +10,7 @@ var Tolvane = (() => {
   const byId = (id) => document.getElementById(id);
   const stage = byId('stage');
   const form = byId('Form1');
-  const canvases = {}, contexts = {};
+  const canvases = {}, contexts = {}, pictures = [];
   let formW = 630, formH = 541, ready = false, ended = false;
   let wakeSleep = null;
   // A task as soon as the browser can run one, without the clamping of timers.
@@ -537,15 +537,23 @@ var Tolvane = (() => {
     deviceRatio() { ratio = shownRatio(); return ratio; },
     fittedRatio() { return ratio / dpr; },
     screenRatio,
-    canvasSize(id, w, h) {
+    canvasSize(box, id, w, h) {
       const c = canvases[id];
       c.width = w;
       c.height = h;
       placeCanvas(c);
+      pictures[box] = { context: contexts[id], image: null };
     },
-    put(id, bytes, x, y, w, h) {
-      const data = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
-      contexts[id].putImageData(new ImageData(data, w, h), x, y);
+    // The ImageData views the program's image where it lies; it is made again only when the
+    // image moves or the heap grows, which leaves the old view empty.
+    put(box, heap, at, width, height, x, y, w, h) {
+      const p = pictures[box];
+      if (!p.image || p.heap !== heap || p.at !== at || p.image.width !== width || p.image.height !== height) {
+        p.image = new ImageData(new Uint8ClampedArray(heap, at, width * height * 4), width, height);
+        p.heap = heap;
+        p.at = at;
+      }
+      p.context.putImageData(p.image, 0, 0, x, y, w, h);
     },
     // A write of what an element already holds is left out: it would still cost a style
     // recalculation, and a step repeats several (ストップ enabled, the same description).
