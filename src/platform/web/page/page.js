@@ -504,10 +504,23 @@ var Tolvane = (() => {
   spoken.className = 'spoken';
   spoken.setAttribute('aria-live', 'polite');
   document.body.append(spoken);
-  let settle = 0;
+  // One timer waits out the rest: setting it anew at each of a run's steps would cost each
+  // step two timer calls.
+  const rest = 400;
+  let settle = 0, heard = '', heardAt = 0;
+  function speak() {
+    const left = heardAt + rest - performance.now();
+    if (left > 0) {
+      settle = setTimeout(speak, left);
+      return;
+    }
+    settle = 0;
+    spoken.textContent = `距離 x ${heard.trim()} cm`;
+  }
   function announce(text) {
-    clearTimeout(settle);
-    settle = setTimeout(() => { spoken.textContent = `距離 x ${text.trim()} cm`; }, 400);
+    heard = text;
+    heardAt = performance.now();
+    if (!settle) settle = setTimeout(speak, rest);
   }
 
   window.addEventListener('resize', refit);
