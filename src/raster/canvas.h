@@ -38,9 +38,11 @@ class HeldColumns {
             return;
         for (int y = bounds_.top(); y <= bounds_.bottom(); ++y) {
             Pixel* line = img.row(y);
+            // Columns are a pixel or two wide: a loop of stores beats a call per column.
             for (const Column& c : columns_)
                 if (y >= c.y0 && y <= c.y1)
-                    std::fill(line + c.x0, line + c.x1 + 1, c.color);
+                    for (int x = c.x0; x <= c.x1; ++x)
+                        line[x] = c.color;
         }
         clear();
     }

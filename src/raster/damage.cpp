@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t damageLimit = 16;
 // Rows compared together: a band's rectangle spans its rows' changes.
 constexpr int bandRows = 16;
+// Bands whose joining composes at most this many pixels in vain are joined: each rectangle
+// shown costs about as much as that many pixels.
+constexpr long long bandJoinWaste = 4096;
 
 long long areaOf(const Rect& r) {
     return r.isEmpty() ? 0 : static_cast<long long>(r.w) * r.h;
@@ -28,11 +31,23 @@ long long waste(const Rect& a, const Rect& b) {
 }
 
 #if defined(__SSE2__)
+__m128i load4(const Pixel* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
 // Four pixels at a time: a bit for each that differs.
 int differing4(const Pixel* a, const Pixel* b) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))) & 0xF;
+    return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(load4(a), load4(b)))) & 0xF;
+}
+
+// Sixteen pixels at a time, only whether any differs: most of a row is passed over.
+bool differ16(const Pixel* a, const Pixel* b) {
+    const __m128i d01 =
+        _mm_or_si128(_mm_xor_si128(load4(a), load4(b)), _mm_xor_si128(load4(a + 4), load4(b + 4)));
+    const __m128i d23 = _mm_or_si128(_mm_xor_si128(load4(a + 8), load4(b + 8)),
+                                     _mm_xor_si128(load4(a + 12), load4(b + 12)));
+    const __m128i d = _mm_or_si128(d01, d23);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF;
 }
 #endif
 
@@ -40,6 +55,8 @@ int differing4(const Pixel* a, const Pixel* b) {
 int firstDifference(const Pixel* a, const Pixel* b, int n) {
     int i = 0;
 #if defined(__SSE2__)
+    while (i + 16 <= n && !differ16(a + i, b + i))
+        i += 16;
     for (; i + 4 <= n; i += 4)
         if (const int d = differing4(a + i, b + i))
             return i + std::countr_zero(static_cast<unsigned>(d));
@@ -53,6 +70,8 @@ int firstDifference(const Pixel* a, const Pixel* b, int n) {
 int lastDifference(const Pixel* a, const Pixel* b, int n) {
     int end = n;
 #if defined(__SSE2__)
+    while (end >= 16 && !differ16(a + end - 16, b + end - 16))
+        end -= 16;
     for (; end >= 4; end -= 4)
         if (const int d = differing4(a + end - 4, b + end - 4))
             return end - 4 + 31 - std::countl_zero(static_cast<unsigned>(d));
@@ -105,6 +124,7 @@ std::vector<Rect> Damage::take() {
 
 void addChangedBands(const Image& now, Image& kept, const Rect& area, std::vector<Rect>& out) {
     const Rect a = area & now.rect();
+    const std::size_t first = out.size();
     for (int top = a.top(); top <= a.bottom(); top += bandRows) {
         Rect band;
         for (int y = top; y <= std::min(a.bottom(), top + bandRows - 1); ++y) {
@@ -117,7 +137,11 @@ void addChangedBands(const Image& now, Image& kept, const Rect& area, std::vecto
             std::copy(is + first, is + last + 1, was + first);
             band |= Rect{a.x + first, y, last - first + 1, 1};
         }
-        if (!band.isEmpty())
+        if (band.isEmpty())
+            continue;
+        if (out.size() > first && waste(out.back(), band) <= bandJoinWaste)
+            out.back() |= band;
+        else
             out.push_back(band);
     }
 }

@@ -23,7 +23,8 @@ class Damage {
 };
 
 // Of the device rectangle area, the bands of rows whose pixels in now differ from kept, each
-// as the rectangle from its first to its last changed pixel; kept is brought up to date.
+// as the rectangle from its first to its last changed pixel, and neighbouring bands joined where
+// that composes little in vain; kept is brought up to date.
 void addChangedBands(const Image& now, Image& kept, const Rect& area, std::vector<Rect>& out);
 
 } // namespace raster
