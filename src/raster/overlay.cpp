@@ -138,6 +138,9 @@ const std::vector<GlyphRun>& OverlayLabel::runsAt(double ratio) const {
     if (laidOutAt_ != ratio && owner()) {
         runs_ = owner()->glyphs().runs(fontAt(ratio), caption_);
         laidOutAt_ = ratio;
+        ink_ = Rect{};
+        for (const GlyphRun& g : runs_)
+            ink_ |= Rect::fromCorners(g.dx0, g.dy, g.dx1, g.dy);
     }
     return runs_;
 }
@@ -159,7 +162,10 @@ void OverlayLabel::paint(Image& out, const Rect& clip) const {
         for (int y = back.top(); y <= back.bottom(); ++y)
             std::fill(out.row(y) + back.left(), out.row(y) + back.right() + 1, c);
     }
-    Surface::runsOnto(out, clip, runsAt(r), at, look_.color);
+    // Its bounds are generous, so most of the areas composed near a label miss its glyphs.
+    const std::vector<GlyphRun>& runs = runsAt(r);
+    if (ink_.translated(at.x, at.y).intersects(clip))
+        Surface::runsOnto(out, clip, runs, at, look_.color);
 }
 
 OverlayShape::OverlayShape(Rgb color, int width, int height, double left, double top)

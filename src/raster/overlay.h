@@ -105,6 +105,7 @@ class OverlayLabel : public OverlayItem {
     mutable double laidOutAt_ = 0;
     mutable TextMetrics logical_;
     mutable std::vector<GlyphRun> runs_;
+    mutable Rect ink_; // the device pixels of runs_, from the top-left of the line box
     mutable bool measured_ = false;
 };
 
