@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,7 +20,8 @@ Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color) {
     h_ = img.height;
     border_ = border & rgbMask;
     color_ = opaque | (color & rgbMask);
-    changed_ = Rect{};
+    left_ = top_ = std::numeric_limits<int>::max();
+    right_ = bottom_ = std::numeric_limits<int>::min();
     pending_.clear();
     if (painted_.size() < static_cast<std::size_t>(h_))
         painted_.resize(static_cast<std::size_t>(h_));
@@ -33,17 +35,21 @@ Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color) {
         if (p.y >= 0 && p.y < h_)
             scan(p);
     }
-    for (int y = changed_.top(); y <= changed_.bottom(); ++y)
+    for (int y = top_; y <= bottom_; ++y)
         painted_[static_cast<std::size_t>(y)].clear();
-    return changed_;
+    return left_ > right_ ? Rect{} : Rect::fromCorners(left_, top_, right_, bottom_);
 }
 
 bool BorderFill::notBorder(const Pixel* line, int x) const {
     return x >= 0 && x < w_ && (line[x] & rgbMask) != border_;
 }
 
-// The run of the row painted by this fill that holds x, if any.
-const BorderFill::Span* BorderFill::paintedAt(const std::vector<Span>& spans, int x) {
+// The run of the row painted by this fill that holds x, if any. A pixel it painted has its
+// colour, so only such a pixel is looked up.
+const BorderFill::Span* BorderFill::paintedAt(const Pixel* line, const std::vector<Span>& spans,
+                                              int x) const {
+    if (line[x] != color_)
+        return nullptr;
     for (const Span& s : spans)
         if (x >= s.x1 && x <= s.x2)
             return &s;
@@ -60,32 +66,44 @@ int BorderFill::nextPainted(const std::vector<Span>& spans, int x) const {
 }
 
 bool BorderFill::fillable(const Pixel* line, const std::vector<Span>& spans, int x) const {
-    return notBorder(line, x) && !paintedAt(spans, x);
+    return notBorder(line, x) && !paintedAt(line, spans, x);
 }
 
-// The first x from x on, below limit, of the border colour (else limit).
-int BorderFill::endOfNonBorder(const Pixel* line, int x, int limit) const {
+// Paints from x on, below limit, up to the first pixel of the border colour; gives where it
+// stopped. The pixels are read and written in one pass.
+int BorderFill::paintToBorder(Pixel* line, int x, int limit) const {
 #if defined(__SSE2__)
     const __m128i b = _mm_set1_epi32(static_cast<int>(border_));
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(rgbMask));
+    const __m128i c = _mm_set1_epi32(static_cast<int>(color_));
     for (; x + 4 <= limit; x += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+        auto* at = reinterpret_cast<__m128i*>(line + x);
+        const __m128i v = _mm_loadu_si128(at);
         const int stop =
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, rgb), b)));
-        if (stop != 0)
-            return x + std::countr_zero(static_cast<unsigned>(stop));
+        if (stop != 0) {
+            limit = x + std::countr_zero(static_cast<unsigned>(stop));
+            break;
+        }
+        _mm_storeu_si128(at, c);
     }
 #endif
-    while (x < limit && (line[x] & rgbMask) != border_)
-        ++x;
+    for (; x < limit && (line[x] & rgbMask) != border_; ++x)
+        line[x] = color_;
     return x;
 }
 
-void BorderFill::paint(std::vector<Span>& spans, int y, int x1, int x2) {
-    Pixel* line = img_->row(y);
-    std::fill(line + x1, line + x2 + 1, color_);
-    spans.push_back({x1, x2});
-    changed_ |= Rect{x1, y, x2 - x1 + 1, 1};
+// Paints row y from x1 up to the border or limit and keeps the run; gives its end.
+int BorderFill::paint(std::vector<Span>& spans, int y, int x1, int limit) {
+    const int end = paintToBorder(img_->row(y), x1, limit);
+    if (end > x1) {
+        spans.push_back({x1, end - 1});
+        left_ = std::min(left_, x1);
+        right_ = std::max(right_, end - 1);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+    return end;
 }
 
 // One step of the combined scan-and-fill: extends and paints the runs of row p.y that meet
@@ -99,25 +117,20 @@ void BorderFill::scan(Pending p) {
         while (fillable(line, spans, x - 1))
             --x;
         if (x < x1) {
-            paint(spans, p.y, x, x1 - 1);
+            paint(spans, p.y, x, x1);
             pending_.push_back({x, x1 - 1, p.y - p.dy, -p.dy});
         }
     }
     while (x1 <= p.x2) {
-        if (x1 >= 0 && x1 < w_ && !paintedAt(spans, x1)) {
-            const int end = endOfNonBorder(line, x1, nextPainted(spans, x1));
-            if (end > x1) {
-                paint(spans, p.y, x1, end - 1);
-                x1 = end;
-            }
-        }
+        if (x1 >= 0 && x1 < w_ && !paintedAt(line, spans, x1))
+            x1 = paint(spans, p.y, x1, nextPainted(spans, x1));
         if (x1 > x)
             pending_.push_back({x, x1 - 1, p.y + p.dy, p.dy});
         if (x1 - 1 > p.x2)
             pending_.push_back({p.x2 + 1, x1 - 1, p.y - p.dy, -p.dy});
         ++x1;
         while (x1 < p.x2 && !fillable(line, spans, x1)) {
-            const Span* s = paintedAt(spans, x1);
+            const Span* s = paintedAt(line, spans, x1);
             x1 = s ? std::min(s->x2 + 1, p.x2) : x1 + 1;
         }
         x = x1;

@@ -23,18 +23,18 @@ class BorderFill {
     };
 
     bool notBorder(const Pixel* line, int x) const;
-    static const Span* paintedAt(const std::vector<Span>& spans, int x);
+    const Span* paintedAt(const Pixel* line, const std::vector<Span>& spans, int x) const;
     int nextPainted(const std::vector<Span>& spans, int x) const;
     bool fillable(const Pixel* line, const std::vector<Span>& spans, int x) const;
-    int endOfNonBorder(const Pixel* line, int x, int limit) const;
-    void paint(std::vector<Span>& spans, int y, int x1, int x2);
+    int paintToBorder(Pixel* line, int x, int limit) const;
+    int paint(std::vector<Span>& spans, int y, int x1, int limit);
     void scan(Pending p);
 
     // The fill in progress.
     Image* img_ = nullptr;
     int w_ = 0, h_ = 0;
     Pixel border_ = 0, color_ = 0;
-    Rect changed_;
+    int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0; // of what it has painted
     // Kept, so that a fill allocates nothing once warm.
     std::vector<Pending> pending_;
     std::vector<std::vector<Span>> painted_; // per row, the runs this fill has painted
