@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QTest>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,8 @@ class TestPicture : public QObject {
     void movedItemDamagesItsPlaces_data();
     void movedItemDamagesItsPlaces();
     void drawingDamagesWhatItDrew();
+    void redrawnRowsJoinWhereCheap_data();
+    void redrawnRowsJoinWhereCheap();
     void composingTheDamageShowsAll_data();
     void composingTheDamageShowsAll();
 };
@@ -184,6 +187,42 @@ void TestPicture::drawingDamagesWhatItDrew() {
     s.line(10, 10, 111, 10);
     s.line(250, 190, 250, 199);
     QCOMPARE(text(b.picture.takeDamage()), text({{111, 10, 1, 1}}));
+}
+
+using Stroke = std::array<double, 4>;
+using Strokes = std::vector<Stroke>;
+
+void TestPicture::redrawnRowsJoinWhereCheap_data() {
+    QTest::addColumn<Strokes>("before");
+    QTest::addColumn<Strokes>("after");
+    QTest::addColumn<std::vector<Rect>>("expected");
+    QTest::newRow("a slant a pixel to the right: its bands joined")
+        << Strokes{{10, 10, 60, 60}} << Strokes{{11, 10, 61, 60}}
+        << std::vector<Rect>{{10, 10, 52, 51}};
+    QTest::newRow("a slant redrawn as it stands: nothing")
+        << Strokes{{10, 10, 60, 60}} << Strokes{{10, 10, 60, 60}} << std::vector<Rect>{};
+    QTest::newRow("far rows of one redrawing: apart")
+        << Strokes{{10, 10, 110, 10}, {10, 180, 110, 180}}
+        << Strokes{{10, 10, 111, 10}, {10, 180, 111, 180}}
+        << std::vector<Rect>{{111, 10, 1, 1}, {111, 180, 1, 1}};
+}
+
+// A step clears and draws its figure again: the rows that changed come back as few rectangles,
+// joined where the union composes little in vain, kept apart where it would compose much.
+void TestPicture::redrawnRowsJoinWhereCheap() {
+    QFETCH(Strokes, before);
+    QFETCH(Strokes, after);
+    QFETCH(std::vector<Rect>, expected);
+    Board b;
+    raster::Surface& s = b.picture.surface();
+    s.setDrawWidth(1);
+    for (const Stroke& l : before)
+        s.line(l[0], l[1], l[2], l[3]);
+    b.picture.takeDamage();
+    s.cls();
+    for (const Stroke& l : after)
+        s.line(l[0], l[1], l[2], l[3]);
+    QCOMPARE(text(b.picture.takeDamage()), text(expected));
 }
 
 void TestPicture::composingTheDamageShowsAll_data() {
