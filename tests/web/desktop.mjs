@@ -31,6 +31,7 @@ export async function startDesktop(scale) {
   // The accessibility registry, started by the bus, shares the helper's output: its lines are
   // not answers.
   createInterface({ input: helper.stdout }).on('line', (line) => {
+    if (line.startsWith('# ')) console.log(line);
     if (!line.startsWith('{')) return;
     const t = JSON.parse(line);
     const w = waiting.shift();
@@ -58,7 +59,7 @@ export async function startDesktop(scale) {
       helper.stdin.end();
       await Promise.race([ended, new Promise((r) => setTimeout(r, 3000))]);
       helper.kill();
-      x.stop();
+      await x.stop();
     },
   };
 }

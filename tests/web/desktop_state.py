@@ -6,6 +6,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import gi
@@ -45,11 +46,22 @@ def window(app_pid):
     return None
 
 
-def snapshot(win, app):
+def written(log):
+    """What the program wrote to its error output."""
+    log.seek(0)
+    return log.read().decode(errors="replace")
+
+
+def last_words(log):
+    """The end of what the program wrote to its error output."""
+    return " | ".join([line for line in written(log).splitlines() if line.strip()][-5:])
+
+
+def snapshot(win, app, log):
     """The window and its controls, or why they cannot be read."""
     for _ in range(40):
         if app.poll() is not None:
-            return {"error": f"the desktop program exited with status {app.returncode}"}
+            return {"error": f"the desktop program exited with status {app.returncode}: {last_words(log)}"}
         if win is None:
             return {"error": "the desktop program's window never appeared"}
         try:
@@ -60,22 +72,39 @@ def snapshot(win, app):
     return {"error": "the desktop program's accessibility tree never settled"}
 
 
+def start(program, env):
+    """The program, its error output and its window. Now and then on a loaded machine the
+    program finds no display at its start although the server is up: it is started again."""
+    for attempt in range(3):
+        log = tempfile.TemporaryFile()
+        app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=log)
+        for _ in range(600):
+            win = window(app.pid)
+            if win is not None and win.get_child_count():
+                return app, log, win
+            if app.poll() is not None:
+                break
+            time.sleep(0.05)
+        if app.poll() is None or "could not connect to display" not in written(log):
+            return app, log, win
+        others = subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True,
+                                check=False).returncode == 0
+        print(f"# the desktop program could not reach the display at attempt {attempt + 1}; "
+              f"other clients {'can' if others else 'cannot either'}", flush=True)
+        time.sleep(0.5)
+    return app, log, win
+
+
 def main():
     program, scale = sys.argv[1], sys.argv[2]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     time.sleep(0.3)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                QT_SCALE_FACTOR=scale)
-    app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    app, log, win = start(program, env)
     try:
-        win = None
-        for _ in range(600):
-            win = window(app.pid)
-            if win is not None and win.get_child_count():
-                break
-            time.sleep(0.05)
         for _ in sys.stdin:
-            print(json.dumps(snapshot(win, app)), flush=True)
+            print(json.dumps(snapshot(win, app, log)), flush=True)
     finally:
         app.terminate()
         bus.terminate()

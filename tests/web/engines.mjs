@@ -225,7 +225,14 @@ export async function startXvfb(size = '2600x1600x24') {
     xvfb.stdout.once('data', (d) => resolve(`:${String(d).trim()}`));
     xvfb.once('exit', () => reject(new Error('Xvfb did not start')));
   });
-  return { display, stop: () => xvfb.kill() };
+  // Stopped only once gone, so that its display number is free for the next.
+  const gone = new Promise((r) => (xvfb.exitCode !== null ? r() : xvfb.once('exit', r)));
+  const stop = () => {
+    xvfb.kill();
+    const hard = setTimeout(() => xvfb.kill('SIGKILL'), 3000);
+    return gone.finally(() => clearTimeout(hard));
+  };
+  return { display, stop };
 }
 
 // The X screen's pixels, cropped to a rectangle: what the screen shows there.
@@ -389,7 +396,7 @@ async function webkit() {
     pids: async () => Promise.all([...drivers.values()]).then((d) => d.map((v) => v.pid)),
     async stop() {
       for (const d of drivers.values()) (await d).stop();
-      x.stop();
+      await x.stop();
     } };
 }
 
