@@ -192,7 +192,16 @@ export function register(test, { check, equal, done, engine }) {
   }, 'cdp');
 
   // Figures, not limits: the longest task of a run and of a step after a megabyte pasted into a
-  // box, with the processor slowed four times.
+  // box, with the processor slowed four times. A button is pressed as a hand presses it, the
+  // release a moment after the press; Playwright's click would send both at once, with its own
+  // check of what they hit run in the page's task.
+  const press = async (page, sel) => {
+    const at = await centre(page, sel);
+    await page.playwright.mouse.move(at.x, at.y);
+    await page.playwright.mouse.down();
+    await page.playwright.waitForTimeout(100);
+    await page.playwright.mouse.up();
+  };
   for (const [where, box] of [['速度', '#Combo1'], ['the readout', '#Text1']])
     test(`a pasted megabyte in ${where} leaves the page answering`, async () => {
       const page = await engine().open();
@@ -217,13 +226,13 @@ export function register(test, { check, equal, done, engine }) {
       await pw.waitForTimeout(200);
       await page.evaluate(() => { window.longest = 0; });
       await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-      await pw.click('#jidou');
+      await press(page, '#jidou');
       // Watched on the page itself: the state hook reads the whole box, as the lesson does not.
       await page.waitFor(() => document.getElementById('tomeru').disabled);
       const run = await page.evaluate(() => window.longest);
       await pw.click('#Command2');
       await page.evaluate(() => { window.longest = 0; });
-      await pw.click('#susumu');
+      await press(page, '#susumu');
       await pw.waitForTimeout(200);
       const step = await page.evaluate(() => window.longest);
       await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });

@@ -26,6 +26,7 @@ EM_JS(int, js_edits, (const char* id), { return Tolvane.edits(UTF8ToString(id));
 EM_JS(void, js_set_value, (const char* id, const char* text),
       { Tolvane.setValue(UTF8ToString(id), UTF8ToString(text)); });
 EM_ASYNC_JS(void, js_sleep_until, (double deadline), { await Tolvane.sleepUntil(deadline); });
+EM_ASYNC_JS(void, js_breathe, (), { await Tolvane.breathe(); });
 EM_JS(void, js_wake, (), { Tolvane.wake(); });
 
 } // namespace
@@ -81,14 +82,35 @@ void TextField::setText(std::string_view t) {
 // added to it. emscripten_get_now is the page's performance.now().
 void Pause::waitMs(std::int64_t ms) {
     lastMs_ = ms;
-    if (ms <= 0 || ended_ || sleeping_)
+    if (ended_ || sleeping_ || breathing_)
         return;
-    const double deadline = emscripten_get_now() + static_cast<double>(ms);
+    const double now = emscripten_get_now();
+    if (ms <= 0) {
+        if (now - sliceStart_ >= sliceMs)
+            breathe();
+        return;
+    }
     if (beforeSleep)
         beforeSleep();
     sleeping_ = true;
-    js_sleep_until(deadline);
+    js_sleep_until(now + static_cast<double>(ms));
     sleeping_ = false;
+    taskStarted();
+}
+
+void Pause::taskStarted() {
+    sliceStart_ = emscripten_get_now();
+}
+
+// What was drawn is shown first, so every frame the page draws meanwhile is a whole one.
+void Pause::breathe() {
+    if (beforeSleep)
+        beforeSleep();
+    breathing_ = true;
+    ++breaths_;
+    js_breathe();
+    breathing_ = false;
+    taskStarted();
 }
 
 // The page resumes the sleep only once the call in progress has returned to it.

@@ -23,6 +23,7 @@ EM_JS(void, js_limits, (const double* ratios, int count, int w, int h),
       { Tolvane.limits([... HEAPF64.subarray(ratios >> 3, (ratios >> 3) + count)], w, h); });
 EM_JS(void, js_ready, (), { Tolvane.ready(); });
 EM_JS(void, js_result, (const char* text), { Tolvane.result = UTF8ToString(text); });
+EM_JS(void, js_served, (), { Tolvane.served(); });
 
 struct Lesson {
     platform::web::BakedGlyphSource glyphs;
@@ -35,13 +36,16 @@ bool serving() {
     return lesson && lesson->form && !lesson->window->ended();
 }
 
-// Whatever the handler drew is shown once it has returned to the page.
+// Whatever the handler drew is shown once it has returned to the page, which then serves what
+// it held back meanwhile.
 template <class F> void serve(F&& handler) {
     if (!serving())
         return;
+    lesson->window->webPause().taskStarted();
     handler();
     if (serving())
         lesson->window->present();
+    js_served();
 }
 
 std::string boolText(bool b) {
@@ -143,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE void tolvane_state() {
     field("stopRequested", std::to_string(s.stopRequested));
     field("running", boolText(f.running()));
     field("sleeping", boolText(w.webPause().sleeping()));
+    field("breaths", std::to_string(w.webPause().breaths()));
     field("ended", boolText(w.ended()));
     std::string enabled = "{", checks = "[";
     for (int id = 0; id < window::buttonCount; ++id)

@@ -19,8 +19,18 @@ var Tolvane = (() => {
   channel.port1.onmessage = () => { const f = nudged; nudged = null; if (f) f(); };
   const nudge = (f) => { nudged = f; channel.port2.postMessage(0); };
 
-  // Nothing reaches the program before it is up or after 終了.
-  const call = (name, ...args) => { if (ready && !ended) Module[name](...args); };
+  // Nothing reaches the program before it is up or after 終了. While a run that makes no pause
+  // gives the page a turn, what the pupil does waits, as it waits in the desktop's queue, and
+  // reaches the program in its order once the handler has returned or pauses.
+  let breathing = false;
+  const held = [];
+  const call = (name, ...args) => {
+    if (breathing) held.push(() => call(name, ...args));
+    else if (ready && !ended) Module[name](...args);
+  };
+  function serveHeld() {
+    while (held.length && !breathing) held.shift()();
+  }
 
   const rgb = (v) => '#' + (v & 0xFFFFFF).toString(16).padStart(6, '0');
   // The boxes hold what the desktop's line edits hold at most, so a page of text pasted into
@@ -431,9 +441,11 @@ var Tolvane = (() => {
     form.addEventListener('pointerup', (e) => {
       const el = pressed.get(e.pointerId);
       pressed.delete(e.pointerId);
+      if (e.pointerType !== 'touch' || !el) return;
       // A finger keeps its element to the end, so where it was lifted tells a tap from a swipe.
+      // Only then is the place looked up: a lookup lays the page out first.
       const over = document.elementFromPoint(e.clientX, e.clientY);
-      if (e.pointerType !== 'touch' || !el || !over || tappable(over) !== el) return;
+      if (!over || tappable(over) !== el) return;
       const t = target(el);
       if (t.disabled) return;
       tapped = { el: t, id: e.pointerId, x: e.clientX, y: e.clientY, at: performance.now() };
@@ -465,8 +477,12 @@ var Tolvane = (() => {
   // How often each box has been edited: the program reads a box's text again only when this
   // has moved, so a long text pasted into one is not converted at every step.
   const edits = {};
+  const edited = (id) => {
+    if (breathing) held.push(() => edited(id));
+    else edits[id] = (edits[id] ?? 0) + 1;
+  };
   document.addEventListener('input', (e) => {
-    edits[e.target.id] = (edits[e.target.id] ?? 0) + 1;
+    edited(e.target.id);
     inShortNodes(e);
   }, true);
   document.addEventListener('compositionend', inShortNodes, true);
@@ -595,6 +611,7 @@ var Tolvane = (() => {
     // out on message events. A timer under a millisecond would be a zero timer, and a chain of
     // those is clamped to 4 ms.
     sleepUntil(until) {
+      queueMicrotask(serveHeld);
       return new Promise((resolve) => {
         let timer = 0, done = false;
         const finish = () => {
@@ -616,6 +633,14 @@ var Tolvane = (() => {
       });
     },
     wake() { if (wakeSleep) wakeSleep(); },
+    // A turn for the page in a run that makes no pause: a task of its own, after the input and
+    // the frame the browser has waiting.
+    breathe() {
+      breathing = true;
+      return new Promise((resolve) => nudge(() => { breathing = false; resolve(); }));
+    },
+    // Once the program's stack has returned to the page.
+    served() { queueMicrotask(serveHeld); },
     quit() {
       // The tab stays open, whoever opened it: the notice offers to start again.
       ended = true;
