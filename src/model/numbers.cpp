@@ -33,13 +33,19 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Whatever a number is made of; the first other character ends it.
+bool inNumber(char c) {
+    return isDigit(c) || isBlank(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' ||
+           c == 'd' || c == 'D';
+}
+
 // A Japanese input method types digits, point, signs and blank in their full-width forms
-// (U+FF0B, U+FF0D, U+FF0E, U+FF10..FF19, U+3000); they read as the ASCII ones. Every other
-// byte is kept, so that it still ends the number where it did.
+// (U+FF0B, U+FF0D, U+FF0E, U+FF10..FF19, U+3000); they read as the ASCII ones. The copy ends
+// with the first character that can be no part of a number, where the number ends, so a long
+// text after it is never copied.
 std::string narrowed(std::string_view s) {
     std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = 0; i < s.size() && (out.empty() || inNumber(out.back())); ++i) {
         const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
         if (i + 2 < s.size() && b(0) == 0xEF && b(1) == 0xBC) {
             const unsigned c = b(2);

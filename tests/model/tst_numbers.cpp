@@ -129,6 +129,8 @@ void TestNumbers::parseNumber_data() {
     QTest::newRow("10000 digits") << "1" + QByteArray(9999, '0') << maxDouble;
     QTest::newRow("point, 10000 zeros, 1") << "." + QByteArray(10000, '0') + "1" << 0.0;
     QTest::newRow("10000 leading zeros") << QByteArray(10000, '0') + "7" << 7.0;
+    QTest::newRow("a box's length of letters after") << "12.5" + QByteArray(32763, 'x') << 12.5;
+    QTest::newRow("digits after the letter that stops") << QByteArray("3x4") << 3.0;
     QTest::newRow("tab before") << QByteArray("\t2.5") << 2.5;
     QTest::newRow("control character before") << QByteArray("\x01"
                                                             "5")
@@ -173,6 +175,8 @@ void TestNumbers::parseFullWidth_data() {
     QTest::newRow("double full-width sign") << QStringLiteral("－－５") << 0.0;
     QTest::newRow("blank after the sign stops") << QStringLiteral("－　５") << 0.0;
     QTest::newRow("ideographic blank after stops") << QStringLiteral("２　５") << 2.0;
+    QTest::newRow("full-width digits after the letter that stops")
+        << QStringLiteral("５x５") << 5.0;
     // Look-alikes that are not in the list end the number as any other letter does.
     QTest::newRow("full-width E") << QStringLiteral("１Ｅ２") << 1.0;
     QTest::newRow("full-width comma") << QStringLiteral("２，５") << 2.0;
