@@ -244,6 +244,36 @@ export function register(test, { check, equal, done, engine }) {
       await done(page);
     }, 'cdp');
 
+  // A run at speed 0 lets the page draw and take input between its steps, yet serves nothing
+  // until its end, as the desktop, whose queue holds the events meanwhile: a press of ストップ
+  // stops nothing, a tick of 方眼 counts once the run is over. The processor is slowed so much
+  // that the run's first steps alone outlast a breath.
+  test('a run at speed 0 gives the page turns and serves what came meanwhile at its end', async () => {
+    const page = await engine().open();
+    const pw = page.playwright;
+    await pw.fill('#Combo1', '0');
+    // The graph and the table make each step longer than the handling of a press.
+    await pw.click('#Check2');
+    await pw.click('#Check3');
+    const places = [];
+    for (const sel of ['#jidou', '#tomeru', '#Check1']) places.push(await centre(page, sel));
+    await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+    // Sent at once, the presses after 自動's wait in the browser's queue while the run goes on.
+    const mouse = (type, at) => page.cdp.send('Input.dispatchMouseEvent',
+      { type, ...at, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    await Promise.all(places.flatMap((at) =>
+      [mouse('mouseMoved', at), mouse('mousePressed', at), mouse('mouseReleased', at)]));
+    await waitState(page, (s) => !s.running);
+    await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const s = await state(page);
+    equal([s.px, s.stopRequested, s.checks, s.enabled.tomeru, s.enabled.jidou], [40, 0, [1, 1, 1, 1], false, true],
+      'the run went to the end; 方眼 ticked after it');
+    check(s.breaths > 0, 'the run gave the page a turn');
+    equal(await page.evaluate(() => window.tolvane.heldCalls()), 2, 'the presses that waited for the end');
+    equal(await page.evaluate(() => document.getElementById('Check1').checked), true, 'the box shows its tick');
+    await done(page);
+  }, 'cdp');
+
   // A lesson never reset, then a new ratio: the graph and the table are what a lesson drawn at
   // that ratio shows. The lesson's length and the redraw are printed as figures.
   test('a long lesson redraws exactly at a new ratio', async () => {

@@ -155,11 +155,13 @@ test('a run: 自動 serves ストップ, the toggles, the speed box and drags in
   equal(s.stopRequested, 0, 'stop flag cleared');
   equal(s.enabled, { Command1: true, end: true, jidou: true, tomeru: false, susumu: true,
     modoru: true, Command2: true }, 'buttons after the run');
-  // Speed 0: the run goes to the end without serving anything.
+  // Speed 0: the run goes to the end without serving anything; the page may draw between its
+  // steps, so it is waited for.
   await fill(page, 'Combo1', '0');
   await click(page, 'jidou');
+  await waitState(page, (t) => !t.running);
   s = await state(page);
-  equal([s.running, s.px], [false, 40], 'run at speed 0 ends within its click');
+  equal([s.running, s.px], [false, 40], 'run at speed 0 goes to the end');
   await done(page);
 });
 

@@ -22,11 +22,15 @@ var Tolvane = (() => {
   // Nothing reaches the program before it is up or after 終了. While a run that makes no pause
   // gives the page a turn, what the pupil does waits, as it waits in the desktop's queue, and
   // reaches the program in its order once the handler has returned or pauses.
-  let breathing = false;
+  let breathing = false, heldCalls = 0;
   const held = [];
   const call = (name, ...args) => {
-    if (breathing) held.push(() => call(name, ...args));
-    else if (ready && !ended) Module[name](...args);
+    if (breathing) {
+      ++heldCalls;
+      held.push(() => call(name, ...args));
+    } else if (ready && !ended) {
+      Module[name](...args);
+    }
   };
   function serveHeld() {
     while (held.length && !breathing) held.shift()();
@@ -648,6 +652,8 @@ var Tolvane = (() => {
       document.body.replaceChildren(notice);
       byId('restart').addEventListener('click', () => location.reload());
     },
+    // How many of the pupil's calls have waited for a run, for the tests.
+    heldCalls: () => heldCalls,
     result: '',
   };
 })();
@@ -660,6 +666,7 @@ window.tolvane = {
     Module._tolvane_state();
     return { ...JSON.parse(Tolvane.result), readout: document.getElementById('Text1')?.value };
   },
+  heldCalls: () => Tolvane.heldCalls(),
   fittedRatio: () => Tolvane.fittedRatio(),
   screenRatio: () => Tolvane.screenRatio(),
   click: (i) => Module._tolvane_click(i),
