@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -49,18 +51,40 @@ bool differ16(const Pixel* a, const Pixel* b) {
     const __m128i d = _mm_or_si128(d01, d23);
     return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF;
 }
+#else
+// Without a known vector unit (as in the browser) the pixels are read as 64-bit words, two at
+// a time, rather than one by one.
+std::uint64_t differingBits(const Pixel* a, const Pixel* b, int words) {
+    std::uint64_t any = 0;
+    for (int i = 0; i < words; ++i) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + 2 * i, sizeof x);
+        std::memcpy(&y, b + 2 * i, sizeof y);
+        any |= x ^ y;
+    }
+    return any;
+}
+
+int differing4(const Pixel* a, const Pixel* b) {
+    if (differingBits(a, b, 2) == 0)
+        return 0;
+    return int(a[0] != b[0]) | int(a[1] != b[1]) << 1 | int(a[2] != b[2]) << 2 |
+           int(a[3] != b[3]) << 3;
+}
+
+bool differ16(const Pixel* a, const Pixel* b) {
+    return differingBits(a, b, 8) != 0;
+}
 #endif
 
 // The first index where the rows differ, or n.
 int firstDifference(const Pixel* a, const Pixel* b, int n) {
     int i = 0;
-#if defined(__SSE2__)
     while (i + 16 <= n && !differ16(a + i, b + i))
         i += 16;
     for (; i + 4 <= n; i += 4)
         if (const int d = differing4(a + i, b + i))
             return i + std::countr_zero(static_cast<unsigned>(d));
-#endif
     while (i < n && a[i] == b[i])
         ++i;
     return i;
@@ -69,13 +93,11 @@ int firstDifference(const Pixel* a, const Pixel* b, int n) {
 // The last index where the rows differ, knowing that they do.
 int lastDifference(const Pixel* a, const Pixel* b, int n) {
     int end = n;
-#if defined(__SSE2__)
     while (end >= 16 && !differ16(a + end - 16, b + end - 16))
         end -= 16;
     for (; end >= 4; end -= 4)
         if (const int d = differing4(a + end - 4, b + end - 4))
             return end - 4 + 31 - std::countl_zero(static_cast<unsigned>(d));
-#endif
     int i = end - 1;
     while (a[i] == b[i])
         --i;
