@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -22,7 +23,16 @@ constexpr std::int64_t deviceLimit = std::int64_t{1} << 24;
 __attribute__((target_clones("avx2", "default")))
 #endif
 void fillPixels(Pixel* from, Pixel* to, Pixel color) {
+#if defined(__SSE2__)
     std::fill(from, to, color);
+#else
+    // Two pixels a store where no vector unit is known (as in the browser): std::fill stores one.
+    if ((to - from) % 2 != 0)
+        *--to = color;
+    const std::uint64_t two = std::uint64_t{color} << 32 | color;
+    for (; from != to; from += 2)
+        std::memcpy(from, &two, sizeof two);
+#endif
 }
 
 int deviceLength(int logical, double dpr) {
