@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -31,42 +32,40 @@ void appendFont(std::string& key, const Settings& s) {
     append(key, s.fontSize);
 }
 
-// What decides the pixels a call paints, whatever the ratio; none for a call whose pixels
-// depend on the image.
+// What decides the pixels a call paints, whatever the ratio, written into key; nothing for a
+// call whose pixels depend on the image.
 struct Footprint {
     const Settings& s;
+    std::string& key;
 
-    std::string operator()(const LineCall& c) const {
+    void operator()(const LineCall& c) const {
         // A line and its reverse paint the same pixels.
         std::pair a{c.x1, c.y1}, b{c.x2, c.y2};
         if (b < a)
             std::swap(a, b);
-        std::string key = "L";
+        key = "L";
         for (const double v : {a.first, a.second, b.first, b.second})
             append(key, v);
         append(key, s.drawWidth);
-        return key;
     }
-    std::string operator()(const ArcCall& c) const {
-        std::string key = "A";
+    void operator()(const ArcCall& c) const {
+        key = "A";
         for (const double v : {c.cx, c.cy, c.r})
             append(key, v);
         append(key, c.start);
         append(key, c.end);
         append(key, s.drawWidth);
-        return key;
     }
-    std::string operator()(const PrintCall& c) const {
-        std::string key = "P";
+    void operator()(const PrintCall& c) const {
+        key = "P";
         append(key, s.curX);
         append(key, s.curY);
         appendFont(key, s);
         append(key, c.text);
-        return key;
     }
-    std::string operator()(const FillCall&) const { return {}; }
-    std::string operator()(const StampCall& c) const {
-        std::string key = "S";
+    void operator()(const FillCall&) const { key.clear(); }
+    void operator()(const StampCall& c) const {
+        key = "S";
         append(key, c.name);
         for (const Rgb v : {s.fore, s.fillColor})
             append(key, v);
@@ -75,28 +74,46 @@ struct Footprint {
         append(key, s.curX);
         append(key, s.curY);
         appendFont(key, s);
-        return key;
     }
 };
 
+void footprint(const Drawn& d, std::string& key) {
+    std::visit(Footprint{d.settings, key}, d.call);
+}
+
 } // namespace
 
+// The footprints are written into kept buffers and looked up by their hash, so keeping a call
+// allocates nothing once warm; two footprints of one hash are compared in full.
 void History::keep(Drawn d, bool readsImage) {
     // Calls before a fill shaped what it painted, so no later call may drop them.
     if (readsImage)
         latest_.clear();
-    std::string key = readsImage ? std::string{} : std::visit(Footprint{d.settings}, d.call);
-    if (!key.empty()) {
-        const auto [at, added] = latest_.try_emplace(std::move(key), calls_.size());
-        if (!added) {
-            calls_[at->second].reset();
-            ++dropped_;
-            at->second = calls_.size();
+    else
+        footprint(d, key_);
+    if (!readsImage && !key_.empty()) {
+        const std::size_t hash = std::hash<std::string_view>{}(key_);
+        const auto at = std::lower_bound(latest_.begin(), latest_.end(), hash,
+                                         [](const Latest& l, std::size_t h) { return l.hash < h; });
+        if (at == latest_.end() || at->hash != hash) {
+            latest_.insert(at, {hash, calls_.size()});
+        } else {
+            if (paintsOver(*calls_[at->index])) {
+                calls_[at->index].reset();
+                ++dropped_;
+            }
+            at->index = calls_.size();
         }
     }
     calls_.emplace_back(std::move(d));
     if (dropped_ > 64 && dropped_ * 2 > calls_.size())
         compact();
+}
+
+// Whether the call being kept, whose footprint is in key_, paints over the kept one.
+bool History::paintsOver(const Drawn& kept) {
+    footprint(kept, keptKey_);
+    return keptKey_ == key_;
 }
 
 void History::compact() {
@@ -110,8 +127,8 @@ void History::compact() {
             ++kept;
         }
     calls_.resize(kept);
-    for (auto& [key, index] : latest_)
-        index = moved[index];
+    for (Latest& l : latest_)
+        l.index = moved[l.index];
     dropped_ = 0;
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -74,8 +73,13 @@ class History {
 
     std::vector<std::optional<Drawn>> calls_;
     std::size_t dropped_ = 0;
-    // The latest call of each footprint since the last fill, by index.
-    std::unordered_map<std::string, std::size_t> latest_;
+    bool paintsOver(const Drawn& kept);
+    // The latest call of each footprint's hash since the last fill, by index, in hash order.
+    struct Latest {
+        std::size_t hash, index;
+    };
+    std::vector<Latest> latest_;
+    std::string key_, keptKey_; // footprints, kept so that their memory is reused
 };
 
 // A stamp's runs by row, each row's runs in the order drawn.
