@@ -505,10 +505,13 @@ var Tolvane = (() => {
   }
 
   // Without WebAssembly (an old browser, or a policy that refuses to compile it) the page says
-  // what is missing instead of staying empty.
+  // what is missing instead of staying empty. The probe is a module of one memory.copy, as the
+  // program copies its rows with the bulk memory operations.
+  const probe = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 5, 3, 1, 0, 1,
+    0x0a, 0x0e, 1, 0x0c, 0, 0x41, 0, 0x41, 0, 0x41, 0, 0xfc, 0x0a, 0, 0, 0x0b];
   function webAssemblyRuns() {
     try {
-      return new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0])) !== null;
+      return new WebAssembly.Module(new Uint8Array(probe)) !== null;
     } catch {
       return false;
     }
