@@ -26,6 +26,12 @@ void append(std::string& key, const std::string& s) {
     key += s;
 }
 
+// A footprint begins with its kind of call; the key's memory is kept.
+void start(std::string& key, char kind) {
+    key.clear();
+    key.push_back(kind);
+}
+
 void appendFont(std::string& key, const Settings& s) {
     append(key, s.fontFamily);
     append(key, s.fontBold);
@@ -43,13 +49,13 @@ struct Footprint {
         std::pair a{c.x1, c.y1}, b{c.x2, c.y2};
         if (b < a)
             std::swap(a, b);
-        key = "L";
+        start(key, 'L');
         for (const double v : {a.first, a.second, b.first, b.second})
             append(key, v);
         append(key, s.drawWidth);
     }
     void operator()(const ArcCall& c) const {
-        key = "A";
+        start(key, 'A');
         for (const double v : {c.cx, c.cy, c.r})
             append(key, v);
         append(key, c.start);
@@ -57,7 +63,7 @@ struct Footprint {
         append(key, s.drawWidth);
     }
     void operator()(const PrintCall& c) const {
-        key = "P";
+        start(key, 'P');
         append(key, s.curX);
         append(key, s.curY);
         appendFont(key, s);
@@ -65,7 +71,7 @@ struct Footprint {
     }
     void operator()(const FillCall&) const { key.clear(); }
     void operator()(const StampCall& c) const {
-        key = "S";
+        start(key, 'S');
         append(key, c.name);
         for (const Rgb v : {s.fore, s.fillColor})
             append(key, v);
