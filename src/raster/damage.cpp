@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__linux__)
+#include <immintrin.h>
+#endif
 
 namespace raster {
 
@@ -77,11 +80,60 @@ bool differ16(const Pixel* a, const Pixel* b) {
 }
 #endif
 
-// The first index where the rows differ, or n.
-int firstDifference(const Pixel* a, const Pixel* b, int n) {
+#if defined(__x86_64__) && defined(__linux__)
+// Thirty-two pixels a turn where the processor has AVX2, chosen as the program runs: whether
+// any of those from a on differs.
+__attribute__((target("avx2"))) bool differ32(const Pixel* a, const Pixel* b) {
+    __m256i d = _mm256_setzero_si256();
+    for (int k = 0; k < 32; k += 8)
+        d = _mm256_or_si256(
+            d, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k))));
+    return !_mm256_testz_si256(d, d);
+}
+
+__attribute__((target("avx2"))) int equalHead32(const Pixel* a, const Pixel* b, int n) {
     int i = 0;
+    while (i + 32 <= n && !differ32(a + i, b + i))
+        i += 32;
+    return i;
+}
+
+__attribute__((target("avx2"))) int equalTail32(const Pixel* a, const Pixel* b, int n) {
+    int end = n;
+    while (end >= 32 && !differ32(a + end - 32, b + end - 32))
+        end -= 32;
+    return end;
+}
+#endif
+
+// How many pixels at the start of the rows are equal, counted in blocks.
+int equalHead(const Pixel* a, const Pixel* b, int n) {
+    int i = 0;
+#if defined(__x86_64__) && defined(__linux__)
+    if (__builtin_cpu_supports("avx2"))
+        i = equalHead32(a, b, n);
+#endif
     while (i + 16 <= n && !differ16(a + i, b + i))
         i += 16;
+    return i;
+}
+
+// Where the equal pixels at the end of the rows begin, counted in blocks.
+int equalTail(const Pixel* a, const Pixel* b, int n) {
+    int end = n;
+#if defined(__x86_64__) && defined(__linux__)
+    if (__builtin_cpu_supports("avx2"))
+        end = equalTail32(a, b, n);
+#endif
+    while (end >= 16 && !differ16(a + end - 16, b + end - 16))
+        end -= 16;
+    return end;
+}
+
+// The first index where the rows differ, or n.
+int firstDifference(const Pixel* a, const Pixel* b, int n) {
+    int i = equalHead(a, b, n);
     for (; i + 4 <= n; i += 4)
         if (const int d = differing4(a + i, b + i))
             return i + std::countr_zero(static_cast<unsigned>(d));
@@ -92,9 +144,7 @@ int firstDifference(const Pixel* a, const Pixel* b, int n) {
 
 // The last index where the rows differ, knowing that they do.
 int lastDifference(const Pixel* a, const Pixel* b, int n) {
-    int end = n;
-    while (end >= 16 && !differ16(a + end - 16, b + end - 16))
-        end -= 16;
+    int end = equalTail(a, b, n);
     for (; end >= 4; end -= 4)
         if (const int d = differing4(a + end - 4, b + end - 4))
             return end - 4 + 31 - std::countl_zero(static_cast<unsigned>(d));
