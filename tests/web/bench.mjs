@@ -27,21 +27,23 @@ async function firstFrame(engine, n, options = {}) {
 // Every view on, the mixed figure, as the native figure has it. Each batch: thirty 出す from B
 // through the exported handler, the canvas copies included; 最初に in between, untimed. And the
 // same steps through the handler alone, as the native figure times them, what they drew shown
-// in between, untimed.
+// in between, untimed. The native code is compiled before it runs; the page's is optimised
+// while it runs, so both kinds of batch are run untimed first until it has been, and the first
+// timed batch of each kind is also given apart.
 async function stepFigures(page) {
   for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
   await drag(page, 'mouse', 250, 50, 355, 225);
   await drag(page, 'mouse', 350, 50, 445, 225);
   await drag(page, 'mouse', 540, 50, 535, 225);
-  const { withCopy, handlerOnly } = await page.evaluate(() => {
-    const Susumu = 4, Command2 = 6, withCopy = [], handlerOnly = [];
-    for (let b = 0; b < 15; ++b) {
+  const { withCopy, handlerOnly, cold } = await page.evaluate(() => {
+    const Susumu = 4, Command2 = 6;
+    const batchWithCopy = () => {
       window.tolvane.click(Command2);
       const t0 = performance.now();
       for (let i = 0; i < 30; ++i) window.tolvane.click(Susumu);
-      withCopy.push((performance.now() - t0) / 30);
-    }
-    for (let b = 0; b < 15; ++b) {
+      return (performance.now() - t0) / 30;
+    };
+    const batchHandlerOnly = () => {
       window.tolvane.click(Command2);
       let sum = 0;
       for (let i = 0; i < 30; ++i) {
@@ -50,11 +52,20 @@ async function stepFigures(page) {
         sum += performance.now() - t0;
         window.tolvane.present();
       }
-      handlerOnly.push(sum / 30);
+      return sum / 30;
+    };
+    const cold = { withCopy: batchWithCopy(), handlerOnly: batchHandlerOnly() };
+    for (let b = 0; b < 30; ++b) {
+      batchWithCopy();
+      batchHandlerOnly();
     }
-    return { withCopy, handlerOnly };
+    const withCopy = [], handlerOnly = [];
+    for (let b = 0; b < 15; ++b) withCopy.push(batchWithCopy());
+    for (let b = 0; b < 15; ++b) handlerOnly.push(batchHandlerOnly());
+    return { withCopy, handlerOnly, cold };
   });
-  return { stepUs: median(withCopy) * 1000, handlerUs: median(handlerOnly) * 1000 };
+  return { stepUs: median(withCopy) * 1000, handlerUs: median(handlerOnly) * 1000,
+    coldStepUs: cold.withCopy * 1000, coldHandlerUs: cold.handlerOnly * 1000 };
 }
 
 const threadNs = (pid) => {
@@ -188,7 +199,7 @@ async function figures(name) {
   const slowed = engine.can.slowdown ? await firstFrame(engine, 5, { slowdown: 4 }) : null;
   const page = await engine.open({ viewport: { width: 1100, height: 720 } });
   if (engine.can.cdp) await page.cdp.send('Performance.enable');
-  const { stepUs, handlerUs } = await stepFigures(page);
+  const { stepUs, handlerUs, coldStepUs, coldHandlerUs } = await stepFigures(page);
   const chromium = engine.can.cdp ? await chromiumCpu(engine.browser) : null;
   const roots = (await engine.pids()).map(String);
   const run = await runs(page, chromium ? chromium.cpuParts : async () => treeCpu(roots));
@@ -203,7 +214,8 @@ async function figures(name) {
     ? '  first frame with the CPU slowed 4×: not measured, the engine\'s driver cannot slow its CPU (target < 800 ms)'
     : `  first frame with the CPU slowed 4× (median of 5): ${slowed.toFixed(0)} ms (target < 800 ms)`);
   console.log(`  one full 出す step with every view on, in the page: ${handlerUs.toFixed(0)} µs through the handler, ` +
-    `${stepUs.toFixed(0)} µs through the export with the canvas copy`);
+    `${stepUs.toFixed(0)} µs through the export with the canvas copy; the first batch, while the page's code ` +
+    `was still being optimised: ${coldHandlerUs.toFixed(0)} and ${coldStepUs.toFixed(0)} µs`);
   if (nativeStepUs)
     console.log(`    native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
   if (nativeRepaintUs)
