@@ -10,9 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__linux__)
-#include <immintrin.h>
-#endif
 
 namespace raster {
 
@@ -44,19 +41,8 @@ __m128i load4(const Pixel* p) {
 int differing4(const Pixel* a, const Pixel* b) {
     return ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(load4(a), load4(b)))) & 0xF;
 }
-
-// Sixteen pixels at a time, only whether any differs: most of a row is passed over.
-bool differ16(const Pixel* a, const Pixel* b) {
-    const __m128i d01 =
-        _mm_or_si128(_mm_xor_si128(load4(a), load4(b)), _mm_xor_si128(load4(a + 4), load4(b + 4)));
-    const __m128i d23 = _mm_or_si128(_mm_xor_si128(load4(a + 8), load4(b + 8)),
-                                     _mm_xor_si128(load4(a + 12), load4(b + 12)));
-    const __m128i d = _mm_or_si128(d01, d23);
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF;
-}
 #else
-// Without a known vector unit (as in the browser) the pixels are read as 64-bit words, two at
-// a time, rather than one by one.
+// Read as 64-bit words, two pixels at a time: the bits where the words differ.
 std::uint64_t differingBits(const Pixel* a, const Pixel* b, int words) {
     std::uint64_t any = 0;
     for (int i = 0; i < words; ++i) {
@@ -74,60 +60,44 @@ int differing4(const Pixel* a, const Pixel* b) {
     return int(a[0] != b[0]) | int(a[1] != b[1]) << 1 | int(a[2] != b[2]) << 2 |
            int(a[3] != b[3]) << 3;
 }
-
-bool differ16(const Pixel* a, const Pixel* b) {
-    return differingBits(a, b, 8) != 0;
-}
 #endif
 
+// Most of a row is passed over a block at a time, only asking whether any pixel differs. Where
+// there are vectors the plain loop becomes them; without (as in the browser), words of two
+// pixels halve the work.
+constexpr int blockPixels = 32;
+
+bool blockDiffers(const Pixel* a, const Pixel* b) {
+#if defined(__SSE2__)
+    Pixel any = 0;
+    for (int k = 0; k < blockPixels; ++k)
+        any |= a[k] ^ b[k];
+    return any != 0;
+#else
+    return differingBits(a, b, blockPixels / 2) != 0;
+#endif
+}
+
+// How many pixels at the start of the rows are equal, counted in blocks; on x86-64 with the
+// widest vectors the processor has, chosen when the program starts, as for a fill.
 #if defined(__x86_64__) && defined(__linux__)
-// Thirty-two pixels a turn where the processor has AVX2, chosen as the program runs: whether
-// any of those from a on differs.
-__attribute__((target("avx2"))) bool differ32(const Pixel* a, const Pixel* b) {
-    __m256i d = _mm256_setzero_si256();
-    for (int k = 0; k < 32; k += 8)
-        d = _mm256_or_si256(
-            d, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k))));
-    return !_mm256_testz_si256(d, d);
-}
-
-__attribute__((target("avx2"))) int equalHead32(const Pixel* a, const Pixel* b, int n) {
-    int i = 0;
-    while (i + 32 <= n && !differ32(a + i, b + i))
-        i += 32;
-    return i;
-}
-
-__attribute__((target("avx2"))) int equalTail32(const Pixel* a, const Pixel* b, int n) {
-    int end = n;
-    while (end >= 32 && !differ32(a + end - 32, b + end - 32))
-        end -= 32;
-    return end;
-}
+__attribute__((target_clones("avx2", "default")))
 #endif
-
-// How many pixels at the start of the rows are equal, counted in blocks.
 int equalHead(const Pixel* a, const Pixel* b, int n) {
     int i = 0;
-#if defined(__x86_64__) && defined(__linux__)
-    if (__builtin_cpu_supports("avx2"))
-        i = equalHead32(a, b, n);
-#endif
-    while (i + 16 <= n && !differ16(a + i, b + i))
-        i += 16;
+    while (i + blockPixels <= n && !blockDiffers(a + i, b + i))
+        i += blockPixels;
     return i;
 }
 
 // Where the equal pixels at the end of the rows begin, counted in blocks.
+#if defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 int equalTail(const Pixel* a, const Pixel* b, int n) {
     int end = n;
-#if defined(__x86_64__) && defined(__linux__)
-    if (__builtin_cpu_supports("avx2"))
-        end = equalTail32(a, b, n);
-#endif
-    while (end >= 16 && !differ16(a + end - 16, b + end - 16))
-        end -= 16;
+    while (end >= blockPixels && !blockDiffers(a + end - blockPixels, b + end - blockPixels))
+        end -= blockPixels;
     return end;
 }
 
