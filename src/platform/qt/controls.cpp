@@ -1,5 +1,6 @@
 // Buttons, check boxes, the speed box and the readout over Qt widgets, under the design's looks.
 #include "platform/qt/controls.h"
+#include "platform/qt/readout_edit.h"
 
 #include <QColor>
 #include <QPalette>
@@ -117,7 +118,7 @@ void ComboBox::setText(std::string_view t) {
 }
 
 TextBox::TextBox(QWidget* parent, const QFont& font, QRect place)
-    : w_(placed(new QLineEdit(parent), font, place)) {
+    : w_(placed(new ReadoutEdit(parent), font, place)) {
     w_->setAlignment(Qt::AlignCenter);
 }
 

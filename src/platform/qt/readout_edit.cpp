@@ -1,0 +1,223 @@
+// The readout's line edit: copies of QLineEdit's own painting, keyed on what that painting shows.
+#include "platform/qt/readout_edit.h"
+
+#include <QBackingStore>
+#include <QDragEnterEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+#include <cmath>
+
+namespace platform::qt {
+
+namespace {
+
+// QLineEdit's margin on each side of the text inside its contents.
+constexpr int textInset = 2;
+// Room left beyond the text's advance, so that a text only just fitting, whose laid-out width
+// may round otherwise, is painted as QLineEdit does.
+constexpr int fitSlack = 2;
+
+// The window's pixels are a QImage on the raster backends; a kept image takes its format, since
+// antialiased text may blend differently on an image with alpha.
+QImage::Format screenFormat(const QWidget* w) {
+    QBackingStore* store = w->window()->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QImage::Format_Invalid;
+    return static_cast<QImage*>(device)->format();
+}
+
+// At a fractional ratio a box may begin inside a device pixel, where a copy would not fall on
+// the pixels QLineEdit's own painting covers.
+bool onDevicePixels(const QWidget* w) {
+    const QPointF origin = QPointF(w->mapTo(w->window(), QPoint())) * w->devicePixelRatioF();
+    return origin.x() == std::floor(origin.x()) && origin.y() == std::floor(origin.y());
+}
+
+QSize deviceSize(QSize size, qreal ratio) {
+    return {static_cast<int>(std::ceil(size.width() * ratio)),
+            static_cast<int>(std::ceil(size.height() * ratio))};
+}
+
+} // namespace
+
+size_t qHash(const ReadoutEdit::Look& l, size_t seed) {
+    return qHashMulti(seed, l.text, l.placeholder, l.room.x(), l.room.y(), l.room.width(),
+                      l.room.height(), l.ratio, int(l.format), l.palette, l.colourGroup, l.font,
+                      l.alignment, l.selectionStart, l.selectionLength, l.direction, l.enabled,
+                      l.readOnly, l.frame, l.active, l.hovered, l.style);
+}
+
+ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent) {}
+
+ReadoutEdit::Look ReadoutEdit::lookNow() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QPalette& pal = palette();
+    Look l;
+    l.text = displayText();
+    l.placeholder = placeholderText();
+    l.room = style()
+                 ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                 .marginsRemoved(textMargins());
+    l.ratio = devicePixelRatioF();
+    l.format = screenFormat(this);
+    l.palette = pal.cacheKey();
+    l.colourGroup = pal.currentColorGroup();
+    l.font = font().key();
+    l.alignment = int(alignment());
+    l.selectionStart = selectionStart();
+    l.selectionLength = selectionLength();
+    l.direction = layoutDirection();
+    l.enabled = isEnabled();
+    l.readOnly = isReadOnly();
+    l.frame = hasFrame();
+    l.active = isActiveWindow();
+    l.hovered = underMouse();
+    l.style = style();
+    return l;
+}
+
+// A text wider than its room scrolls with the cursor, from where the last painting left it;
+// only a text that fits is placed by its alignment alone.
+bool ReadoutEdit::keepable(const Look& look) const {
+    if (look.format == QImage::Format_Invalid || !actions().isEmpty())
+        return false;
+    const QString& shown = look.text.isEmpty() ? look.placeholder : look.text;
+    const int used = fontMetrics().horizontalAdvance(shown) + 1;
+    return used + fitSlack <= look.room.width() - 2 * textInset;
+}
+
+// Qt paints no widget inside its own paint event, so an image is made after the painting that
+// missed it, of the state the box is then in.
+void ReadoutEdit::keepLater() {
+    if (keepAsked_)
+        return;
+    keepAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+        keepAsked_ = false;
+        keepNow();
+    });
+}
+
+void ReadoutEdit::keepNow() {
+    if (!copyable())
+        return;
+    const Look look = lookNow();
+    if (kept_.contains(look) || !keepable(look))
+        return;
+    // A pupil may type anything: the kept images stay few.
+    if (kept_.size() >= keptLimit)
+        kept_.clear();
+    const QImage onBlack = renderedOver(Qt::black, look);
+    const QImage onWhite = renderedOver(Qt::white, look);
+    kept_.insert(look, onBlack == onWhite ? onBlack : paintedPart(onBlack, onWhite));
+}
+
+QImage ReadoutEdit::renderedOver(Qt::GlobalColor ground, const Look& look) {
+    QImage image(deviceSize(size(), look.ratio), look.format);
+    image.fill(ground);
+    image.setDevicePixelRatio(look.ratio);
+    qtPaints_ = true;
+    render(&image, QPoint(), QRegion(), {});
+    qtPaints_ = false;
+    scrollBehind_ = false;
+    return image;
+}
+
+// QLineEdit may leave pixels of its box as they were (the classic bevel, drawn one device pixel
+// wide at a ratio above 1, leaves a ring inside it): the copy leaves them too.
+QImage ReadoutEdit::paintedPart(const QImage& onBlack, const QImage& onWhite) {
+    QImage part = onBlack.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (onBlack.pixel(x, y) != onWhite.pixel(x, y))
+                part.setPixel(x, y, 0);
+    return part;
+}
+
+bool ReadoutEdit::copyable() const {
+    return !qtPaints_ && !hasFocus() && !dragOver_ && isVisible() && onDevicePixels(this);
+}
+
+void ReadoutEdit::paintEvent(QPaintEvent* e) {
+    if (!copyable()) {
+        QLineEdit::paintEvent(e);
+        scrollBehind_ = false;
+        return;
+    }
+    const auto at = kept_.constFind(lookNow());
+    if (at == kept_.cend()) {
+        QLineEdit::paintEvent(e);
+        scrollBehind_ = false;
+        keepLater();
+        return;
+    }
+    QPainter p(this);
+    p.drawImage(QPoint(), *at);
+    scrollBehind_ = true;
+}
+
+// A click or a drop finds its place in the text from where QLineEdit last
+// painted it.
+void ReadoutEdit::catchUpScroll() {
+    if (!scrollBehind_ || testAttribute(Qt::WA_WState_InPaintEvent))
+        return;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    qtPaints_ = true;
+    render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+    qtPaints_ = false;
+    scrollBehind_ = false;
+}
+
+// The ratio is part of each image's key; images of a screen left behind are dropped.
+bool ReadoutEdit::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        kept_.clear();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::DragEnter:
+        catchUpScroll();
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(e);
+}
+
+void ReadoutEdit::changeEvent(QEvent* e) {
+    kept_.clear();
+    QLineEdit::changeEvent(e);
+}
+
+void ReadoutEdit::resizeEvent(QResizeEvent* e) {
+    kept_.clear();
+    QLineEdit::resizeEvent(e);
+}
+
+// Over a drag QLineEdit shows a caret where the text would drop, unfocused.
+void ReadoutEdit::dragEnterEvent(QDragEnterEvent* e) {
+    QLineEdit::dragEnterEvent(e);
+    dragOver_ = e->isAccepted();
+}
+
+void ReadoutEdit::dragLeaveEvent(QDragLeaveEvent* e) {
+    QLineEdit::dragLeaveEvent(e);
+    dragOver_ = false;
+}
+
+void ReadoutEdit::dropEvent(QDropEvent* e) {
+    QLineEdit::dropEvent(e);
+    dragOver_ = false;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,71 @@
+// The readout's line edit, which repaints from kept copies of its own painting while unfocused.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QLineEdit>
+
+namespace platform::qt {
+
+// Paints exactly as QLineEdit does. While it lacks the focus, each state it has painted (text,
+// size, ratio, colours, font, selection, ...) is kept as an image that QLineEdit itself drew,
+// and painting that state again copies the image, so a run's changing readout costs a copy.
+// Focused (caret, typing, input method), under a drag or with a text that scrolls, it paints
+// as QLineEdit does every time.
+class ReadoutEdit : public QLineEdit {
+  public:
+    explicit ReadoutEdit(QWidget* parent);
+
+    // Everything QLineEdit's painting of an unfocused box depends on.
+    struct Look {
+        QString text, placeholder;
+        QRect room;
+        qreal ratio = 1;
+        QImage::Format format = QImage::Format_Invalid;
+        qint64 palette = 0;
+        int colourGroup = 0;
+        QString font;
+        int alignment = 0, selectionStart = 0, selectionLength = 0, direction = 0;
+        bool enabled = false, readOnly = false, frame = false, active = false, hovered = false;
+        const QStyle* style = nullptr;
+        bool operator==(const Look&) const = default;
+    };
+
+    // Whether the box as it is now would be painted from a kept image.
+    bool showsKept() const { return copyable() && kept_.contains(lookNow()); }
+    // The number of kept images, at most keptLimit.
+    qsizetype keptCount() const { return kept_.size(); }
+    static constexpr qsizetype keptLimit = 64;
+
+  protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+  private:
+    Look lookNow() const;
+    bool keepable(const Look& look) const;
+    bool copyable() const;
+    void keepLater();
+    void keepNow();
+    QImage renderedOver(Qt::GlobalColor ground, const Look& look);
+    static QImage paintedPart(const QImage& onBlack, const QImage& onWhite);
+    void catchUpScroll();
+
+    QHash<Look, QImage> kept_;
+    // Set while QLineEdit paints into a kept image or paints the box itself.
+    bool qtPaints_ = false;
+    // QLineEdit works out where its text starts when it paints, and a click finds its place
+    // from that: after a copy of another text it is brought up to date before it is used.
+    bool scrollBehind_ = false;
+    bool dragOver_ = false;
+    bool keepAsked_ = false;
+};
+
+size_t qHash(const ReadoutEdit::Look& look, size_t seed = 0);
+
+} // namespace platform::qt
