@@ -485,7 +485,9 @@ class TestDesign : public QObject {
         Picture picture(60, 40, paleGreen, testGlyphs());
         raster::OverlayLine rule(black, 3, 0, 30, 60, 30);
         picture.add(rule, 0);
-        PictureBox box(nullptr, picture, QRect(0, 0, 64, 44));
+        QObject context;
+        platform::qt::DamageRound round(&context);
+        PictureBox box(nullptr, picture, QRect(0, 0, 64, 44), round);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         picture.surface().setForeColor(red);

@@ -71,8 +71,9 @@ std::vector<CheckBox> makeChecks(QWidget* form, QWidget* board) {
     return out;
 }
 
-PictureBox* makeBox(QWidget* parent, raster::Picture& picture, const window::Control& d) {
-    auto* box = new PictureBox(parent, picture, rectOf(d));
+PictureBox* makeBox(QWidget* parent, raster::Picture& picture, const window::Control& d,
+                    DamageRound& round) {
+    auto* box = new PictureBox(parent, picture, rectOf(d), round);
     box->setObjectName(qstr(d.name));
     return box;
 }
@@ -104,10 +105,10 @@ Form1Window::Form1Window()
     : platform::Form1Window(glyphs, devicePixelRatioF()),
       label6(makeLabel(this, window::control("Label6"))),
       label3(makeLabel(this, window::control("Label3"))),
-      kokubanBox(makeBox(this, kokuban, window::control("kokuban"))),
-      hyoBox(makeBox(this, hyo, window::control("hyo"))),
-      gamenBox(makeBox(this, gamen, window::control("gamen"))), buttons_(makeButtons(this)),
-      checks_(makeChecks(this, kokubanBox)), combo1_(makeCombo(this)),
+      kokubanBox(makeBox(this, kokuban, window::control("kokuban"), damageRound_)),
+      hyoBox(makeBox(this, hyo, window::control("hyo"), damageRound_)),
+      gamenBox(makeBox(this, gamen, window::control("gamen"), damageRound_)),
+      buttons_(makeButtons(this)), checks_(makeChecks(this, kokubanBox)), combo1_(makeCombo(this)),
       text1_(makeText1(kokubanBox)) {
     setWindowTitle(QString::fromUtf8(window::caption));
     QPalette pal = palette();

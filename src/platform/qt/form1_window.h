@@ -44,6 +44,10 @@ class Form1Window : public QWidget, private GlyphsFirst, public platform::Form1W
     Pause& pause() override { return pause_; }
     void quit() override;
 
+  private:
+    DamageRound damageRound_{this}; // before the boxes, which take it
+
+  public:
     // The widgets of the window-level labels and of the three picture boxes.
     QLabel* const label6; // title "関数の利用"
     QLabel* const label3; // "速度"

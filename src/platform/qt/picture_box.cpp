@@ -30,8 +30,25 @@ QRect toQt(const raster::Rect& r) {
 
 } // namespace
 
-PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
-    : QFrame(parent), picture_(picture) {
+void DamageRound::add(PictureBox& box) {
+    if (std::find(boxes_.begin(), boxes_.end(), &box) != boxes_.end())
+        return;
+    if (boxes_.empty())
+        QMetaObject::invokeMethod(
+            context_, [this] { ask(); }, Qt::QueuedConnection);
+    boxes_.push_back(&box);
+}
+
+// The damage is asked for once the handler that drew has returned: a step draws its whole
+// figure again, and only then does the picture know what really changed.
+void DamageRound::ask() {
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i]->askForDamage();
+    boxes_.clear();
+}
+
+PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place, DamageRound& round)
+    : QFrame(parent), picture_(picture), round_(round) {
     installPictureBoxAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setGeometry(place);
@@ -39,11 +56,11 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     picture_.changed = [this] {
-        askLater();
+        round_.add(*this);
         announceTexts();
     };
     // What the picture drew before the box existed.
-    askLater();
+    round_.add(*this);
     picture_.refreshNow = [this] {
         const QRegion damage = askForDamage();
         if (!damage.isEmpty())
@@ -61,20 +78,9 @@ void PictureBox::announceTexts() {
     }
 }
 
-// The damage is asked for once the handler that drew has returned: a step draws its whole
-// figure again, and only then does the picture know what really changed.
-void PictureBox::askLater() {
-    if (askPosted_)
-        return;
-    askPosted_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { askForDamage(); }, Qt::QueuedConnection);
-}
-
 // Asks for each rectangle of the damage alone, so the far-apart places of a moved item are not
 // joined; gives the region asked for, in the box's pixels.
 QRegion PictureBox::askForDamage() {
-    askPosted_ = false;
     QRegion asked;
     for (const raster::Rect& r : picture_.takeDamage())
         asked += toQt(r).translated(contentsRect().topLeft());
