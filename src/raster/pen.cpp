@@ -162,12 +162,12 @@ struct Ring {
 // On either side of the centre the distance from it grows with the distance from the centre
 // column, so there the band is one run of a row; so is a turn of at most half a circle, the
 // meet of two half-planes. A wider turn is tested pixel by pixel.
-void paintRingRow(Canvas& cv, const Ring& g, PixelRange cols, int j, Pixel color) {
+template <class Emit> void ringRow(const Ring& g, PixelRange cols, int j, Emit& emit) {
     const double py = 2.0 * j + 1;
     if (g.sweep > std::numbers::pi && g.sweep < twoPi) {
         for (int i = cols.first; i <= cols.last; ++i)
             if (g.covers(2.0 * i + 1, py))
-                cv.run(j, i, i, color);
+                emit(j, i, i);
         return;
     }
     // The last column at or left of the centre, and the first at or right of it.
@@ -176,15 +176,15 @@ void paintRingRow(Canvas& cv, const Ring& g, PixelRange cols, int j, Pixel color
     for (const PixelRange half : {PixelRange{cols.first, std::min(cols.last, leftOfCentre)},
                                   PixelRange{std::max(cols.first, rightOfCentre), cols.last}})
         if (const PixelRange run = coveredRun(g, half, py); run.first <= run.last)
-            cv.run(j, run.first, run.last, color);
+            emit(j, run.first, run.last);
 }
 
-// Visits only the band's pixels inside the arc's bounds: per row the one or two runs
-// between the circles of radius big - r and big + r, widened by a pixel.
-void paintRing(Canvas& cv, const Ring& g, Pixel color) {
+// Visits only the band's pixels inside the arc's bounds and the clip: per row the one or two
+// runs between the circles of radius big - r and big + r, widened by a pixel.
+template <class Emit> void ringRows(const Ring& g, const Rect& clip, Emit&& emit) {
     const double outer = g.big + g.r, inner = g.big - g.r;
     const Ring::Box box = g.bounds();
-    const PixelRange rows = pixelsWithin(box.top, box.bottom, cv.clip.top(), cv.clip.bottom());
+    const PixelRange rows = pixelsWithin(box.top, box.bottom, clip.top(), clip.bottom());
     for (int j = rows.first; j <= rows.last; ++j) {
         const double dy = 2.0 * j + 1 - g.cy;
         if (std::abs(dy) > outer)
@@ -193,11 +193,30 @@ void paintRing(Canvas& cv, const Ring& g, Pixel color) {
         const double xi = inner > std::abs(dy) ? std::sqrt(inner * inner - dy * dy) : 0;
         for (const double side : {-1.0, 1.0}) {
             const double a = g.cx + side * xi, b = g.cx + side * xo;
-            const PixelRange cols = pixelsWithin(std::max(std::min(a, b) - 2, box.left),
-                                                 std::min(std::max(a, b) + 2, box.right),
-                                                 cv.clip.left(), cv.clip.right());
-            paintRingRow(cv, g, cols, j, color);
+            const PixelRange cols =
+                pixelsWithin(std::max(std::min(a, b) - 2, box.left),
+                             std::min(std::max(a, b) + 2, box.right), clip.left(), clip.right());
+            ringRow(g, cols, j, emit);
         }
+    }
+}
+
+Ring ringAbout(Point centre, double radius, int d, double start, double sweep) {
+    const double end = start + sweep;
+    return {penCentre(centre.x, d), penCentre(centre.y, d), radius * 2,
+            static_cast<double>(d), std::cos(start),        std::sin(start),
+            std::cos(end),          std::sin(end),          sweep};
+}
+
+void paintBand(Canvas& cv, Point centre, const std::vector<RingCache::Run>& band, Pixel color) {
+    const Rect& clip = cv.clip;
+    for (const RingCache::Run& r : band) {
+        const std::int64_t y = std::int64_t{centre.y} + r.dy;
+        const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{centre.x} + r.dx0, clip.left());
+        const std::int64_t x1 =
+            std::min<std::int64_t>(std::int64_t{centre.x} + r.dx1, clip.right());
+        if (y >= clip.top() && y <= clip.bottom() && x0 <= x1)
+            cv.run(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), color);
     }
 }
 
@@ -212,17 +231,42 @@ void stroke(Canvas& cv, Point a, Point b, int d, Pixel color) {
     paintCapsule(cv, capsule, color);
 }
 
-void arc(Canvas& cv, Point centre, double radius, int d, double start, double sweep, Pixel color) {
-    const double end = start + sweep;
-    const Ring ring{penCentre(centre.x, d), penCentre(centre.y, d), radius * 2,
-                    static_cast<double>(d), std::cos(start),        std::sin(start),
-                    std::cos(end),          std::sin(end),          sweep};
-    paintRing(cv, ring, color);
+// A run found about the centre pixel holds the same pixels about any other, and a convex
+// band's run clipped is the run found among the clipped candidates.
+void arc(Canvas& cv, Point centre, double radius, int d, double start, double sweep, Pixel color,
+         RingCache& rings) {
+    const Ring ring = ringAbout(centre, radius, d, start, sweep);
+    if (const std::vector<RingCache::Run>* band = rings.band(radius, d, start, sweep))
+        paintBand(cv, centre, *band, color);
+    else
+        ringRows(ring, cv.clip, [&](int j, int i0, int i1) { cv.run(j, i0, i1, color); });
     // Round caps at both ends, as the straight lines have.
     for (const auto& [ux, uy] : {std::pair{ring.sx, ring.sy}, std::pair{ring.ex, ring.ey}}) {
         const double x = ring.cx + ring.big * ux, y = ring.cy - ring.big * uy;
         paintCapsule(cv, {x, y, x, y, ring.r}, color);
     }
+}
+
+// A few arcs recur, drawn again at every step; a new one beyond them starts the list afresh.
+const std::vector<RingCache::Run>* RingCache::band(double radius, int d, double start,
+                                                   double sweep) {
+    // The band's reach from its centre pixel, the pen's and the bounds' margins included.
+    constexpr double largestKept = 2048;
+    if (!(radius + d <= largestKept))
+        return nullptr;
+    for (const Entry& e : entries_)
+        if (e.radius == radius && e.diameter == d && e.start == start && e.sweep == sweep)
+            return &e.runs;
+    constexpr std::size_t kept = 8;
+    if (entries_.size() == kept)
+        entries_.clear();
+    Entry& e = entries_.emplace_back(Entry{radius, d, start, sweep, {}});
+    const int reach = static_cast<int>(radius) + d + 4;
+    ringRows(ringAbout({0, 0}, radius, d, start, sweep),
+             Rect::fromCorners(-reach, -reach, reach, reach), [&](int j, int i0, int i1) {
+                 e.runs.push_back({j, i0, i1});
+             });
+    return &e.runs;
 }
 
 void paintRuns(Canvas& cv, const std::vector<GlyphRun>& runs, Point at, Pixel color) {

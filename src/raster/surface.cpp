@@ -177,7 +177,7 @@ void Surface::circleArc(double cx, double cy, double r, float start, float end) 
         sweep = twoPi;
     const double radius = std::min(std::abs(r) * dpr_, double(deviceLimit));
     const Pixel color = opaque | (fore_ & rgbMask);
-    paint([&](Canvas& cv) { arc(cv, centre, radius, d, start, sweep, color); });
+    paint([&](Canvas& cv) { arc(cv, centre, radius, d, start, sweep, color, rings_); });
 }
 
 FontKey Surface::printFontKey(double scale) const {

@@ -9,6 +9,7 @@
 #include "raster/glyphs.h"
 #include "raster/history.h"
 #include "raster/image.h"
+#include "raster/pen.h"
 
 #include <functional>
 #include <map>
@@ -154,6 +155,7 @@ class Surface {
     Stamp* recording_ = nullptr;
     mutable HeldColumns columns_;
     BorderFill fill_;
+    RingCache rings_;
     History history_;
     int keepingOff_ = 0; // inside a stamp's drawing, or drawing again
 };

@@ -108,6 +108,8 @@ class TestSurface : public QObject {
     void linePixelsAtRatio();
     void arcDirection_data();
     void arcDirection();
+    void arcIsTheSameWhereverItLies_data();
+    void arcIsTheSameWhereverItLies();
     void printThenEraseRestores_data();
     void printThenEraseRestores();
     void printIsCrispAtRatio2();
@@ -243,6 +245,53 @@ void TestSurface::arcDirection() {
     }
     QCOMPARE(at(img, 50, 50), green);
     QCOMPARE(count(img, white) + count(img, green), img.width() * img.height());
+}
+
+// An arc's band is found once about its centre and reused: drawn near or over any edge it
+// must give the pixels that the same arc shows, at the same offset from its centre, well
+// inside a large board; one too large to keep is drawn row by row inside the image.
+void TestSurface::arcIsTheSameWhereverItLies_data() {
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<QPointF>("centre");
+    constexpr double pi = std::numbers::pi;
+    const double discStart = 279.46 / 180, discEnd = 568.34 / 180;
+    QTest::newRow("inside") << 1.0 << 2 << 40.0 << discStart << discEnd << QPointF(60, 45);
+    QTest::newRow("over the left edge") << 1.0 << 2 << 40.0 << 0.0 << 2 * pi << QPointF(5, 45);
+    QTest::newRow("over the top-right corner")
+        << 1.0 << 3 << 40.0 << discStart << discEnd << QPointF(115, 3);
+    QTest::newRow("centre below the image") << 1.0 << 1 << 40.0 << 0.0 << pi << QPointF(60, 120);
+    QTest::newRow("three quarters, over the right edge")
+        << 1.0 << 2 << 40.0 << 0.0 << 1.5 * pi << QPointF(110, 45);
+    QTest::newRow("ratio 1.5, over the bottom")
+        << 1.5 << 2 << 40.0 << discStart << discEnd << QPointF(60, 80);
+    QTest::newRow("ratio 2, over the left edge")
+        << 2.0 << 3 << 40.0 << pi / 4 << 7 * pi / 4 << QPointF(-10, 40);
+    QTest::newRow("too large to keep") << 1.0 << 2 << 3000.0 << 0.0 << pi << QPointF(60, 3040);
+}
+
+void TestSurface::arcIsTheSameWhereverItLies() {
+    QFETCH(double, dpr);
+    QFETCH(int, pen);
+    QFETCH(double, radius);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(QPointF, centre);
+    const QPointF far(200, 200 + centre.y() - 45);
+    Surface small = board(120, 90, dpr), large = board(400, 400 + int(centre.y()), dpr);
+    for (Surface* s : {&small, &large})
+        s->setDrawWidth(pen);
+    // The large board's arc first, so that the small one's is the band found again.
+    large.circleArc(far.x(), far.y(), radius, static_cast<float>(start), static_cast<float>(end));
+    small.circleArc(centre.x(), centre.y(), radius, static_cast<float>(start),
+                    static_cast<float>(end));
+    const QImage drawn = toQImage(small.image());
+    const QPoint offset = device(large, far.x(), far.y()) - device(small, centre.x(), centre.y());
+    QVERIFY(count(drawn, white) > 0);
+    QVERIFY(sameBytes(drawn, toQImage(large.image()).copy(QRect(offset, drawn.size()))));
 }
 
 void TestSurface::printThenEraseRestores_data() {
