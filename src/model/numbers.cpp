@@ -165,10 +165,15 @@ double roundHalfEven(double v) {
     return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
+// Every point of every stroke comes through here. Below 2^52, adding 2^52 leaves no bit for a
+// fraction, so the floating-point unit's own rounding, to nearest and half to even, does it.
 std::int64_t roundClamped(double v, std::int64_t lo, std::int64_t hi) {
     if (std::isnan(v))
         return lo;
-    const double r = roundHalfEven(v);
+    constexpr double noFraction = 0x1p52;
+    const double r = std::abs(v) < noFraction
+                         ? (v + std::copysign(noFraction, v)) - std::copysign(noFraction, v)
+                         : v;
     if (r <= static_cast<double>(lo))
         return lo;
     if (r >= static_cast<double>(hi))

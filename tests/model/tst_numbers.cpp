@@ -300,6 +300,14 @@ void TestNumbers::roundClamped_data() {
     QTest::newRow("-2.5") << -2.5 << qint64(-10) << qint64(10) << qint64(-2);
     QTest::newRow("half above hi") << 9.5 << qint64(0) << qint64(9) << qint64(9);
     QTest::newRow("half into lo") << -0.5 << qint64(0) << qint64(9) << qint64(0);
+    QTest::newRow("just under a half")
+        << 0.49999999999999994 << qint64(-9) << qint64(9) << qint64(0);
+    QTest::newRow("-1.5") << -1.5 << qint64(-9) << qint64(9) << qint64(-2);
+    QTest::newRow("2^51 + 0.5") << 2251799813685248.5 << min64 << max64 << qint64(2251799813685248);
+    QTest::newRow("2^52 - 0.5") << 4503599627370495.5 << min64 << max64 << qint64(4503599627370496);
+    QTest::newRow("-(2^52 - 1.5)")
+        << -4503599627370494.5 << min64 << max64 << qint64(-4503599627370494);
+    QTest::newRow("2^52 + 2") << 4503599627370498.0 << min64 << max64 << qint64(4503599627370498);
     QTest::newRow("1e300, full range") << 1e300 << min64 << max64 << max64;
     QTest::newRow("2^63, full range") << 9223372036854775808.0 << min64 << max64 << max64;
     QTest::newRow("-1e300, full range") << -1e300 << min64 << max64 << min64;
