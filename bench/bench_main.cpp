@@ -144,11 +144,17 @@ void BM_susumuStepAndRepaint(benchmark::State& st) {
 BENCHMARK(BM_susumuStepAndRepaint)->UseManualTime();
 
 // 自動 from B at speed 20: thirty steps, each followed by a 100 ms pause, 3.000 s nominal.
-// Reports the process's CPU time as a share of the run's wall time, and the wall time.
-void BM_automaticRun(benchmark::State& st) {
+// Reports the process's CPU time as a share of the run's wall time, and the wall time. The
+// first run of a window meets every text of its lesson for the first time; a run after one
+// untimed run is what each further run of a lesson costs.
+void automaticRun(benchmark::State& st, bool afterOne) {
     DesktopLesson form;
     setUpEveryView(form);
     form.window().combo1().setText("20");
+    if (afterOne) {
+        form.jidouClick();
+        QApplication::processEvents();
+    }
     double cpu = 0, wall = 0;
     for (auto _ : st) {
         form.command2Click();
@@ -165,7 +171,20 @@ void BM_automaticRun(benchmark::State& st) {
     st.counters["wall_s"] = wall / static_cast<double>(st.iterations());
     st.counters["off_nominal_pct"] = 100 * (wall / static_cast<double>(st.iterations()) - 3) / 3;
 }
+
+void BM_automaticRun(benchmark::State& st) {
+    automaticRun(st, false);
+}
 BENCHMARK(BM_automaticRun)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_automaticRunAgain(benchmark::State& st) {
+    automaticRun(st, true);
+}
+BENCHMARK(BM_automaticRunAgain)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
@@ -209,11 +228,15 @@ void printFigures(const RecordingReporter& r) {
                         t.at("BM_susumuStepAndRepaint") / 1e3,
                         t.at("BM_susumuStepAndRepaint") / cls);
     }
-    if (c.count("BM_automaticRun.cpu_share_pct"))
-        std::printf("automatic run: CPU %.2f %% of wall (target < 1 %%), wall %.3f s against "
-                    "3.000 s, %+.2f %% (target within 1 %%)\n",
-                    c.at("BM_automaticRun.cpu_share_pct"), c.at("BM_automaticRun.wall_s"),
-                    c.at("BM_automaticRun.off_nominal_pct"));
+    for (const auto& [name, what] : {std::pair{"BM_automaticRun", "first automatic run"},
+                                     std::pair{"BM_automaticRunAgain", "next automatic run"}}) {
+        const std::string n = name;
+        if (c.count(n + ".cpu_share_pct"))
+            std::printf("%s: CPU %.2f %% of wall (target < 1 %%), wall %.3f s against 3.000 s, "
+                        "%+.2f %% (target within 1 %%)\n",
+                        what, c.at(n + ".cpu_share_pct"), c.at(n + ".wall_s"),
+                        c.at(n + ".off_nominal_pct"));
+    }
 }
 
 } // namespace
