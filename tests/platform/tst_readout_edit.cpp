@@ -225,7 +225,7 @@ void TestReadoutEdit::clickAfterCopy_data() {
 // the character under the pointer, as it does in the plain box.
 void TestReadoutEdit::clickAfterCopy() {
     QFETCH(int, dx);
-    for (const QString& t : {"1", "12.75", "1"}) {
+    for (const char* t : {"1", "12.75", "1"}) {
         showBoth(t);
         QVERIFY(same());
     }

@@ -51,7 +51,10 @@ size_t qHash(const ReadoutEdit::Look& l, size_t seed) {
                       l.readOnly, l.frame, l.active, l.hovered, l.style);
 }
 
-ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent) {}
+// A new text is kept before it is painted, so that its first painting is already a copy.
+ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::keepNow);
+}
 
 ReadoutEdit::Look ReadoutEdit::lookNow() const {
     QStyleOptionFrame option;
@@ -113,8 +116,21 @@ void ReadoutEdit::keepNow() {
     if (kept_.size() >= keptLimit)
         kept_.clear();
     const QImage onBlack = renderedOver(Qt::black, look);
-    const QImage onWhite = renderedOver(Qt::white, look);
-    kept_.insert(look, onBlack == onWhite ? onBlack : paintedPart(onBlack, onWhite));
+    const Look bare = bareOf(look);
+    if (unpaintedFor_ != bare) {
+        unpainted_ = unpaintedPixels(onBlack, renderedOver(Qt::white, look));
+        unpaintedFor_ = bare;
+    }
+    kept_.insert(look, unpainted_.isEmpty() ? onBlack : withHoles(onBlack, unpainted_));
+}
+
+// What the box's frame and ground depend on, and so the pixels QLineEdit leaves as they were:
+// the text, its selection and place are painted inside the contents alone.
+ReadoutEdit::Look ReadoutEdit::bareOf(Look look) {
+    look.text.clear();
+    look.placeholder.clear();
+    look.alignment = look.selectionStart = look.selectionLength = 0;
+    return look;
 }
 
 QImage ReadoutEdit::renderedOver(Qt::GlobalColor ground, const Look& look) {
@@ -129,12 +145,23 @@ QImage ReadoutEdit::renderedOver(Qt::GlobalColor ground, const Look& look) {
 }
 
 // QLineEdit may leave pixels of its box as they were (the classic bevel, drawn one device pixel
-// wide at a ratio above 1, leaves a ring inside it): the copy leaves them too.
-QImage ReadoutEdit::paintedPart(const QImage& onBlack, const QImage& onWhite) {
-    QImage part = onBlack.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x)
+// wide at a ratio above 1, leaves a ring inside it): those a painting over black and one over
+// white disagree on.
+QRegion ReadoutEdit::unpaintedPixels(const QImage& onBlack, const QImage& onWhite) {
+    QRegion left;
+    for (int y = 0; y < onBlack.height(); ++y)
+        for (int x = 0; x < onBlack.width(); ++x)
             if (onBlack.pixel(x, y) != onWhite.pixel(x, y))
+                left += QRect(x, y, 1, 1);
+    return left;
+}
+
+// The copy leaves those pixels as they were too.
+QImage ReadoutEdit::withHoles(const QImage& painted, const QRegion& holes) {
+    QImage part = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const QRect& r : holes)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
                 part.setPixel(x, y, 0);
     return part;
 }

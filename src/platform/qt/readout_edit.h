@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
+#include <QRegion>
 
 namespace platform::qt {
 
@@ -52,11 +53,16 @@ class ReadoutEdit : public QLineEdit {
     bool copyable() const;
     void keepLater();
     void keepNow();
+    static Look bareOf(Look look);
     QImage renderedOver(Qt::GlobalColor ground, const Look& look);
-    static QImage paintedPart(const QImage& onBlack, const QImage& onWhite);
+    static QRegion unpaintedPixels(const QImage& onBlack, const QImage& onWhite);
+    static QImage withHoles(const QImage& painted, const QRegion& holes);
     void catchUpScroll();
 
     QHash<Look, QImage> kept_;
+    // The device pixels QLineEdit leaves unpainted, for boxes that look as unpaintedFor_.
+    QRegion unpainted_;
+    Look unpaintedFor_;
     // Set while QLineEdit paints into a kept image or paints the box itself.
     bool qtPaints_ = false;
     // QLineEdit works out where its text starts when it paints, and a click finds its place
