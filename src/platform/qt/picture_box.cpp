@@ -62,7 +62,9 @@ PictureBox::PictureBox(QWidget* parent, raster::Picture& picture, QRect place, D
     // What the picture drew before the box existed.
     round_.add(*this);
     picture_.refreshNow = [this] {
-        const QRegion damage = askForDamage();
+        QRegion damage;
+        for (const QRect& q : askForDamage())
+            damage += q;
         if (!damage.isEmpty())
             repaint(damage);
     };
@@ -79,14 +81,14 @@ void PictureBox::announceTexts() {
 }
 
 // Asks for each rectangle of the damage alone, so the far-apart places of a moved item are not
-// joined; gives the region asked for, in the box's pixels.
-QRegion PictureBox::askForDamage() {
-    QRegion asked;
-    for (const raster::Rect& r : picture_.takeDamage())
-        asked += toQt(r).translated(contentsRect().topLeft());
-    for (const QRect& q : asked)
-        update(q);
-    return asked;
+// joined; gives the rectangles asked for, in the box's pixels.
+const std::vector<QRect>& PictureBox::askForDamage() {
+    asked_.clear();
+    for (const raster::Rect& r : picture_.takeDamage()) {
+        asked_.push_back(toQt(r).translated(contentsRect().topLeft()));
+        update(asked_.back());
+    }
+    return asked_;
 }
 
 // Moved to a screen of another pixel ratio, the box keeps its picture at the new ratio: the

@@ -51,11 +51,12 @@ class PictureBox : public QFrame {
     friend class DamageRound;
     void paintFrame(class QPainter& p, int inset);
     void paintClient(class QPainter& p, int inset, const raster::Rect& client);
-    QRegion askForDamage();
+    const std::vector<QRect>& askForDamage();
     // Tells a screen reader that the texts of the image have changed.
     void announceTexts();
     raster::Picture& picture_;
     raster::Image composed_;
+    std::vector<QRect> asked_; // kept, so that asking allocates nothing once warm
     DamageRound& round_;
     int announcedTexts_ = 0; // the version of the recorded texts a screen reader was told
 };
