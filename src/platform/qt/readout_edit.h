@@ -8,9 +8,9 @@
 
 namespace platform::qt {
 
-// Paints exactly as QLineEdit does. While it lacks the focus, each state it has painted (text,
-// size, ratio, colours, font, selection, ...) is kept as an image that QLineEdit itself drew,
-// and painting that state again copies the image, so a run's changing readout costs a copy.
+// Paints exactly as QLineEdit does. While it lacks the focus, each state it shows (text, size,
+// ratio, colours, font, selection, ...) is kept as an image that QLineEdit itself drew, and
+// painting that state again copies the image, so a run's changing readout costs a copy.
 // Focused (caret, typing, input method), under a drag or with a text that scrolls, it paints
 // as QLineEdit does every time.
 class ReadoutEdit : public QLineEdit {
