@@ -70,7 +70,7 @@ ReadoutEdit::Look ReadoutEdit::lookNow() const {
     l.format = screenFormat(this);
     l.palette = pal.cacheKey();
     l.colourGroup = pal.currentColorGroup();
-    l.font = font().key();
+    l.font = font();
     l.alignment = int(alignment());
     l.selectionStart = selectionStart();
     l.selectionLength = selectionLength();

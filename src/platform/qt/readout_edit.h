@@ -25,7 +25,7 @@ class ReadoutEdit : public QLineEdit {
         QImage::Format format = QImage::Format_Invalid;
         qint64 palette = 0;
         int colourGroup = 0;
-        QString font;
+        QFont font;
         int alignment = 0, selectionStart = 0, selectionLength = 0, direction = 0;
         bool enabled = false, readOnly = false, frame = false, active = false, hovered = false;
         const QStyle* style = nullptr;
