@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -80,7 +81,7 @@ class TestReadoutEdit : public QObject {
         twin = new QLineEdit(w().kokubanBox);
         twin->setFont(box->font());
         twin->setAlignment(box->alignment());
-        twin->setAttribute(Qt::WA_OpaquePaintEvent);
+        twin->setAutoFillBackground(true);
         twin->setGeometry(box->geometry().translated(-200, 0));
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
@@ -97,6 +98,8 @@ class TestReadoutEdit : public QObject {
     void clickAfterCopy_data();
     void clickAfterCopy();
     void keptImagesAreBounded();
+    void nothingShowsThrough_data();
+    void nothingShowsThrough();
 };
 
 void TestReadoutEdit::looksAsQLineEdit_data() {
@@ -250,6 +253,36 @@ void TestReadoutEdit::keptImagesAreBounded() {
     showBoth("191");
     QVERIFY(same());
     QVERIFY(box->showsKept());
+}
+
+void TestReadoutEdit::nothingShowsThrough_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("from a kept copy") << false;
+    QTest::newRow("painted by QLineEdit") << true;
+}
+
+// Above ratio 1 the classic bevel leaves a ring of device pixels unpainted: what the window
+// held there before must not show through it.
+void TestReadoutEdit::nothingShowsThrough() {
+    QFETCH(bool, focused);
+    if (focused)
+        box->setFocus();
+    showBoth(readout(7));
+    QApplication::processEvents();
+    QVERIFY(box->showsKept() != focused);
+    QPaintDevice* store = w().backingStore()->paintDevice();
+    QVERIFY(store->devType() == QInternal::Image);
+    {
+        QPainter p(static_cast<QImage*>(store));
+        p.fillRect(QRect(box->mapTo(&w(), QPoint()), box->size()), Qt::magenta);
+    }
+    box->update();
+    const QImage after = shown(box);
+    QVERIFY(!after.isNull());
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            QVERIFY2(after.pixel(x, y) != QColor(Qt::magenta).rgb(),
+                     qPrintable(QString("at %1, %2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestReadoutEdit)

@@ -92,9 +92,10 @@ TextBox makeText1(QWidget* board) {
     const window::Control& d = window::control("Text1");
     TextBox t(board, controlFont(d.font), rectOf(d));
     t.widget()->setObjectName(qstr(d.name));
-    // The classic box paints all of itself, bevel and face, so a change of the readout leaves
-    // the blackboard under it alone.
-    t.widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Above ratio 1 the classic bevel leaves a ring of device pixels unpainted, which would show
+    // whatever the window held there: the face's colour fills the box first. Filled so, the box
+    // is opaque, and a change of the readout leaves the blackboard under it alone.
+    t.widget()->setAutoFillBackground(true);
     t.setText(d.caption);
     return t;
 }
