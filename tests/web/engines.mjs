@@ -366,7 +366,18 @@ async function webkit() {
     };
     await waitFor(ready);
     const errors = [];
-    const perform = (actions) => call('POST', `${s}/actions`, { actions });
+    // Under load WebKit's driver now and then answers an action list with an unknown error: the
+    // input state is released and the list is tried once more.
+    const perform = async (actions) => {
+      try {
+        return await call('POST', `${s}/actions`, { actions });
+      } catch (e) {
+        if (!/unknown error/.test(e.message)) throw e;
+        await call('DELETE', `${s}/actions`).catch(() => {});
+        await sleep(200);
+        return call('POST', `${s}/actions`, { actions });
+      }
+    };
     return {
       errors, ...actionPage(perform), evaluate, waitFor, resize, display: x.display,
       async screenshot() {

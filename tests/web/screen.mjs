@@ -191,11 +191,28 @@ export function screenTests(test, engine) {
       const env = { ...process.env, DISPLAY: e.display };
       const [win] = execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'],
         { env }).toString().trim().split('\n');
-      let before = 0;
+      let before = 0, shown = 1;
       for (const zoom of [1.2, 1.44]) {
-        execFileSync('xdotool', ['windowfocus', '--sync', win, 'key', 'ctrl+plus'], { env });
-        await page.waitFor((z) => Math.abs(window.tolvane.screenRatio() - z) < 0.01 &&
-          window.tolvane.state().ratio > 0, zoom);
+        // Under load the key now and then never reaches the browser: it is pressed again while
+        // the page still shows the zoom it had.
+        for (let tries = 0; ; ++tries) {
+          execFileSync('xdotool', ['windowfocus', '--sync', win, 'key', 'ctrl+plus'], { env });
+          const now = await page.evaluate(([z, was]) => new Promise((resolve) => {
+            const t0 = performance.now();
+            const poll = () => {
+              const r = window.tolvane.screenRatio();
+              if (Math.abs(r - z) < 0.01 && window.tolvane.state().ratio > 0) resolve('zoomed');
+              else if (Math.abs(r - z) >= 0.01 && Math.abs(r - was) >= 0.01 ||
+                performance.now() - t0 > 10000) resolve(String(r));
+              else requestAnimationFrame(poll);
+            };
+            poll();
+          }), [zoom, shown]);
+          if (now === 'zoomed') break;
+          if (tries === 2 || Math.abs(Number(now) - shown) >= 0.01)
+            throw new Error(`ctrl+plus towards ${zoom}: the page shows ${now}`);
+        }
+        shown = zoom;
         await page.waitFor(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))));
         const { ratio } = await state(page);
         if (ratio < before) throw new Error(`zoomed to ${zoom}: ratio ${ratio}, ${before} before`);
