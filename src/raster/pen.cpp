@@ -208,18 +208,6 @@ Ring ringAbout(Point centre, double radius, int d, double start, double sweep) {
             std::cos(end),          std::sin(end),          sweep};
 }
 
-void paintBand(Canvas& cv, Point centre, const std::vector<RingCache::Run>& band, Pixel color) {
-    const Rect& clip = cv.clip;
-    for (const RingCache::Run& r : band) {
-        const std::int64_t y = std::int64_t{centre.y} + r.dy;
-        const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{centre.x} + r.dx0, clip.left());
-        const std::int64_t x1 =
-            std::min<std::int64_t>(std::int64_t{centre.x} + r.dx1, clip.right());
-        if (y >= clip.top() && y <= clip.bottom() && x0 <= x1)
-            cv.run(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), color);
-    }
-}
-
 } // namespace
 
 // The end points are put in one order first, so a line and its reverse are the same stroke.
@@ -237,7 +225,7 @@ void arc(Canvas& cv, Point centre, double radius, int d, double start, double sw
          RingCache& rings) {
     const Ring ring = ringAbout(centre, radius, d, start, sweep);
     if (const std::vector<RingCache::Run>* band = rings.band(radius, d, start, sweep))
-        paintBand(cv, centre, *band, color);
+        paintRuns(cv, *band, centre, color);
     else
         ringRows(ring, cv.clip, [&](int j, int i0, int i1) { cv.run(j, i0, i1, color); });
     // Round caps at both ends, as the straight lines have.

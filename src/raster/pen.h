@@ -17,9 +17,8 @@ void stroke(Canvas& cv, Point a, Point b, int diameter, Pixel color);
 // same wherever its centre lies, and is found once.
 class RingCache {
   public:
-    struct Run {
-        int dy, dx0, dx1;
-    };
+    // The same runs about a point as a text's glyphs, painted as they are.
+    using Run = GlyphRun;
     // None for a band too large to keep, which is painted row by row inside the clip.
     const std::vector<Run>* band(double radius, int diameter, double start, double sweep);
 
