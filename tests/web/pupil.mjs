@@ -139,12 +139,16 @@ export function register(test, { check, equal, done, engine }) {
     equal((await state(page)).px, 301, 'the tap, once');
     await pw.click('#susumu');
     equal((await state(page)).px, 292, 'the click 300 ms after the tap');
+    // Enter clicks on its press, so it may come before the tap's own click. Space clicks on
+    // its release only while the button still looks pressed, and Chromium ends a tap's pressed
+    // look up to 150 ms late, which would cancel a Space pressed in between.
     await pw.tap('#susumu');
     await pw.focus('#susumu');
-    await pw.keyboard.press('Space');
     await pw.keyboard.press('Enter');
     await pw.waitForTimeout(300);
-    equal((await state(page)).px, 265, 'a tap, Space and Enter: three steps');
+    await pw.keyboard.press('Space');
+    await pw.waitForTimeout(300);
+    equal((await state(page)).px, 265, 'a tap, Enter and Space: three steps');
     await pw.tap('#Check3');
     await pw.waitForTimeout(300);
     await pw.click('#Check3');
