@@ -3,6 +3,8 @@
 
 #include "window/pieces.h"
 
+#include <string>
+
 namespace blackboard {
 
 namespace {
@@ -45,14 +47,37 @@ void drawPiece(raster::Surface& board, model::PieceKind kind, std::int16_t L) {
     fillPiece(board, p, L);
 }
 
-void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std::int16_t left) {
+// A piece's fills are bounded by its own outline, by the gate line where it lies near, and by
+// the outline of the piece before it: these make its name, and elsewhere its pixels are the
+// same, moved.
+std::string placedName(model::PieceKind kind, model::PieceKind before, int L, int pen) {
+    const int fromGate = window::gateX - L;
+    const bool nearGate = fromGate >= -pen - 1 && fromGate <= window::cellPx + pen + 1;
+    const int side = nearGate ? fromGate : fromGate < 0 ? -1000 : 1000;
+    return std::to_string(static_cast<int>(kind)) + ' ' + std::to_string(static_cast<int>(before)) +
+           ' ' + std::to_string(side);
+}
+
+// Under a black pen the grid lies under the pieces and bounds their fills, so each is drawn.
+void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std::int16_t left,
+                       bool gridUnder) {
     board.lineBy(window::cornerA.x, window::cornerA.y, 0, window::baseY - window::frameTop);
     // The graph panel leaves the fill style transparent, which would stop every fill.
     board.setFillStyle(raster::FillStyle::Solid);
     board.setFillColor(unusedFillColor);
-    for (int i = 0; i < model::cellCount; ++i)
-        drawPiece(board, s.cells[static_cast<std::size_t>(i)],
-                  static_cast<std::int16_t>(window::cellLeft(left, i)));
+    model::PieceKind before = model::PieceKind::Empty;
+    for (int i = 0; i < model::cellCount; ++i) {
+        const model::PieceKind kind = s.cells[static_cast<std::size_t>(i)];
+        const auto L = static_cast<std::int16_t>(window::cellLeft(left, i));
+        if (gridUnder)
+            drawPiece(board, kind, L);
+        else
+            board.drawPlaced(placedName(kind, before, L, board.drawWidth()), L, 0,
+                             [&board, kind](double x, double) {
+                                 drawPiece(board, kind, static_cast<std::int16_t>(x));
+                             });
+        before = kind;
+    }
 }
 
 } // namespace
@@ -63,7 +88,7 @@ void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, 
     // and the grey fill of a straddling piece would leak into its passed part.
     if (grid)
         drawGrid(board);
-    drawGateAndPieces(s, board, left);
+    drawGateAndPieces(s, board, left, grid);
 }
 
 // The grid drawn over the figure covers every pixel of the grid under it, and a fill, bounded
@@ -75,7 +100,7 @@ void drawFigureUnderGrid(const model::LessonState& s, raster::Surface& board, st
     } else {
         board.cls();
         board.setDrawWidth(figurePen);
-        drawGateAndPieces(s, board, left);
+        drawGateAndPieces(s, board, left, false);
     }
     drawGrid(board);
 }

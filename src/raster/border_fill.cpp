@@ -2,8 +2,6 @@
 // before is still passed through, and each pixel is written once, in its final colour.
 #include "raster/border_fill.h"
 
-#include "raster/canvas.h"
-
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -14,7 +12,7 @@
 
 namespace raster {
 
-Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color) {
+Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color, std::vector<Run>* record) {
     img_ = &img;
     w_ = img.width;
     h_ = img.height;
@@ -35,8 +33,13 @@ Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color) {
         if (p.y >= 0 && p.y < h_)
             scan(p);
     }
-    for (int y = top_; y <= bottom_; ++y)
-        painted_[static_cast<std::size_t>(y)].clear();
+    for (int y = top_; y <= bottom_; ++y) {
+        std::vector<Span>& spans = painted_[static_cast<std::size_t>(y)];
+        if (record)
+            for (const Span& s : spans)
+                record->push_back({y, s.x1, s.x2, color_});
+        spans.clear();
+    }
     return left_ > right_ ? Rect{} : Rect::fromCorners(left_, top_, right_, bottom_);
 }
 

@@ -1,6 +1,7 @@
 // FLOODFILLBORDER as a span fill, with its scratch lists kept from one fill to the next.
 #pragma once
 
+#include "raster/canvas.h"
 #include "raster/colors.h"
 #include "raster/image.h"
 
@@ -12,7 +13,8 @@ class BorderFill {
   public:
     // From the seed, paints with color every 4-connected pixel whose colour is not the border
     // colour; gives the device pixels changed, none from a seed on the border or outside.
-    Rect fill(Image& img, Point seed, Rgb border, Rgb color);
+    // With record, the runs painted are added to it.
+    Rect fill(Image& img, Point seed, Rgb border, Rgb color, std::vector<Run>* record = nullptr);
 
   private:
     struct Pending {

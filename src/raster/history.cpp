@@ -1,5 +1,5 @@
-// The drawing history with what later drawing covers dropped, the stamps, and a surface's
-// drawing again from both.
+// The drawing history with what later drawing covers dropped, the stamps and placed drawings,
+// and a surface's drawing again from them.
 #include "raster/history.h"
 
 #include "raster/surface.h"
@@ -70,9 +70,16 @@ struct Footprint {
         append(key, c.text);
     }
     void operator()(const FillCall&) const { key.clear(); }
-    void operator()(const StampCall& c) const {
-        start(key, 'S');
-        append(key, c.name);
+    void operator()(const StampCall& c) const { drawing('S', c.name); }
+    void operator()(const PlacedCall& c) const {
+        drawing('M', c.name);
+        append(key, c.x);
+        append(key, c.y);
+    }
+    // A named drawing paints what its name and every setting it starts from decide.
+    void drawing(char kind, const std::string& name) const {
+        start(key, kind);
+        append(key, name);
         for (const Rgb v : {s.fore, s.fillColor})
             append(key, v);
         append(key, s.drawWidth);
@@ -230,8 +237,10 @@ void Surface::drawAgain(const Drawn& d) {
                 print(c.text);
             else if constexpr (std::is_same_v<T, FillCall>)
                 floodFillBorder(c.x, c.y, c.border);
-            else
+            else if constexpr (std::is_same_v<T, StampCall>)
                 stamp(c.name, c.draw);
+            else
+                drawPlaced(c.name, c.x, c.y, c.draw);
         },
         d.call);
 }
@@ -254,7 +263,7 @@ void Surface::stampDrawing(const std::string& name, const std::function<void()>&
         apply(found->second.after);
         return;
     }
-    if (recording_) {
+    if (recording_ || placing_) {
         draw();
         return;
     }
@@ -282,6 +291,115 @@ void Surface::paintStamp(Stamp& st) {
     paint([&](Canvas& cv) { st.paintOverdrawn(cv); });
     // Its own pixels are as kept now: only other stamps are overdrawn by them.
     st.overdrawn = Rect{};
+}
+
+// A pupil's step moves a figure's pieces: each is painted from its kept runs instead of drawn
+// and filled again.
+void Surface::drawPlaced(const std::string& name, double x, double y,
+                         const std::function<void(double, double)>& draw) {
+    keep(PlacedCall{name, x, y, draw});
+    ++keepingOff_;
+    const std::optional<Placement> at = placement(x, y);
+    const PlacedDrawing* kept =
+        at && !recording_ && !placing_ ? findPlaced(name, *at, x, y) : nullptr;
+    if (!at || recording_ || placing_)
+        draw(x, y);
+    else if (!kept)
+        recordPlaced(name, *at, x, y, draw);
+    else if (!paintPlaced(*kept, *at, x, y))
+        draw(x, y);
+    --keepingOff_;
+}
+
+// Whole logical points on a ratio of whole eighths give exact device coordinates. Moved by a
+// multiple of the modulus, every rounding in the drawing falls the same way: one device pixel
+// on a whole ratio, two where a half pixel occurs, as ties round to even.
+std::optional<Surface::Placement> Surface::placement(double x, double y) const {
+    constexpr double limit = 1 << 20;
+    const double eighths = dpr_ * 8;
+    if (x != std::floor(x) || y != std::floor(y) || std::abs(x) > limit || std::abs(y) > limit ||
+        eighths != std::floor(eighths))
+        return {};
+    const double modulus = dpr_ == std::floor(dpr_) ? 1 : 2;
+    const double dx = x * dpr_, dy = y * dpr_;
+    const double ox = std::floor(dx / modulus) * modulus, oy = std::floor(dy / modulus) * modulus;
+    return Placement{{static_cast<int>(ox), static_cast<int>(oy)}, dx - ox, dy - oy};
+}
+
+bool Surface::startsAs(const PlacedDrawing& d, double x, double y) const {
+    const Settings& s = d.before;
+    return s.fore == fore_ && s.drawWidth == drawWidth_ && s.fillColor == fillColor_ &&
+           s.fillStyle == fillStyle_ && s.fontBold == fontBold_ && s.fontSize == fontSize_ &&
+           (!d.readsCurrent || (s.curX == curX_ - x && s.curY == curY_ - y)) &&
+           s.fontFamily == fontFamily_;
+}
+
+Settings Surface::settingsAbout(double x, double y) const {
+    Settings s = settings();
+    s.curX -= x;
+    s.curY -= y;
+    return s;
+}
+
+const PlacedDrawing* Surface::findPlaced(const std::string& name, const Placement& at, double x,
+                                         double y) const {
+    for (const PlacedDrawing& d : placed_)
+        if (d.phaseX == at.phaseX && d.phaseY == at.phaseY && d.name == name && startsAs(d, x, y))
+            return &d;
+    return nullptr;
+}
+
+bool Surface::insideEdge(const Rect& device) const {
+    return Rect{1, 1, image_.width - 2, image_.height - 2}.contains(device);
+}
+
+// Runs cut by the image's edge would miss what the drawing paints beyond it, and a fill there
+// would have been bounded by the edge, so only a drawing clear of the edge is painted moved.
+bool Surface::paintPlaced(const PlacedDrawing& kept, const Placement& at, double x, double y) {
+    const Point o = at.origin;
+    if (!insideEdge(kept.bounds.translated(o.x, o.y)))
+        return false;
+    if (!kept.runs.empty())
+        paint([&](Canvas& cv) {
+            for (const Run& r : kept.runs)
+                cv.run(r.y + o.y, r.x0 + o.x, r.x1 + o.x, r.color);
+        });
+    const double curX = curX_, curY = curY_;
+    apply(kept.after);
+    curX_ = kept.setsX ? curX_ + x : curX;
+    curY_ = kept.setsY ? curY_ + y : curY;
+    return true;
+}
+
+void Surface::recordPlaced(const std::string& name, const Placement& at, double x, double y,
+                           const std::function<void(double, double)>& draw) {
+    // Recorded drawing is written at once, so what was held back goes first.
+    writeColumns();
+    PlacedDrawing d{name, at.phaseX, at.phaseY, settingsAbout(x, y), {}, {}, {}, {}, {}, {}};
+    placing_ = &d.runs;
+    placingSpoilt_ = false;
+    curUse_ = {};
+    draw(x, y);
+    placing_ = nullptr;
+    d.after = settingsAbout(x, y);
+    d.readsCurrent = curUse_.readBefore;
+    d.setsX = curUse_.setX;
+    d.setsY = curUse_.setY;
+    const Point o = at.origin;
+    for (Run& r : d.runs) {
+        d.bounds |= Rect::fromCorners(r.x0, r.y, r.x1, r.y);
+        r.y -= o.y;
+        r.x0 -= o.x;
+        r.x1 -= o.x;
+    }
+    if (placingSpoilt_ || !insideEdge(d.bounds))
+        return;
+    d.bounds = d.bounds.translated(-o.x, -o.y);
+    // A lesson's pieces in their few places are far fewer; past this the list starts afresh.
+    constexpr std::size_t limit = 256;
+    if (placed_.size() == limit)
+        placed_.clear();
+    placed_.push_back(std::move(d));
 }
 
 } // namespace raster

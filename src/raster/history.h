@@ -1,5 +1,5 @@
 // What a surface has drawn since its last Cls, kept to draw it again at a new ratio, and its
-// stamps: drawings kept as the pixels they painted.
+// stamps and placed drawings: drawings kept as the pixels they painted.
 #pragma once
 
 #include "raster/canvas.h"
@@ -47,7 +47,12 @@ struct StampCall {
     std::string name;
     std::function<void()> draw;
 };
-using Call = std::variant<LineCall, ArcCall, PrintCall, FillCall, StampCall>;
+struct PlacedCall {
+    std::string name;
+    double x, y;
+    std::function<void(double, double)> draw;
+};
+using Call = std::variant<LineCall, ArcCall, PrintCall, FillCall, StampCall, PlacedCall>;
 
 struct Drawn {
     Settings settings;
@@ -95,6 +100,18 @@ struct Stamp {
     void index();
     // Outside what was drawn over it the stamp's pixels still stand as it last painted them.
     void paintOverdrawn(Canvas& cv);
+};
+
+// A drawing kept as the runs it painted about its device origin, under its name, the place of
+// its point among the device pixels, and the settings it starts from; the current points in
+// its settings are relative to its point.
+struct PlacedDrawing {
+    std::string name;
+    double phaseX, phaseY;
+    Settings before, after;
+    bool readsCurrent, setsX, setsY; // of the current point
+    std::vector<Run> runs;
+    Rect bounds;
 };
 
 } // namespace raster

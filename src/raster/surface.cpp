@@ -57,6 +57,7 @@ void Surface::reallocate(double dpr) {
     dpr_ = saneRatio(dpr);
     image_ = Image(deviceLength(width_, dpr_), deviceLength(height_, dpr_), dpr_);
     stamps_.clear();
+    placed_.clear();
     recording_ = nullptr;
     columns_.clear();
     changedSinceCls_ = image_.rect();
@@ -90,6 +91,8 @@ void Surface::clearPixels() {
         st.overdrawn = image_.rect();
     if (recording_)
         recording_->valid = false;
+    if (placing_)
+        placingSpoilt_ = true;
     changedSinceShown_ |= area;
     changedSinceCls_ = Rect{};
 }
@@ -131,6 +134,7 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Rgb
     const Pixel c = opaque | (color.value_or(fore_) & rgbMask);
     curX_ = x2;
     curY_ = y2;
+    curUse_.setX = curUse_.setY = true;
     paint([&](Canvas& cv) { stroke(cv, a, b, d, c); });
 }
 
@@ -139,6 +143,7 @@ void Surface::lineBy(double x1, double y1, double dx, double dy, std::optional<R
 }
 
 void Surface::lineTo(double x2, double y2, std::optional<Rgb> color) {
+    readCurrent();
     line(curX_, curY_, x2, y2, color);
 }
 
@@ -203,6 +208,8 @@ const std::vector<GlyphRun>& Surface::glyphRuns(const FontKey& key, std::string_
 // The font is sized in device pixels, so text at a higher ratio is rendered finer rather
 // than scaled up.
 void Surface::print(std::string_view utf8) {
+    readCurrent();
+    curUse_.setX = curUse_.setY = true;
     keep(PrintCall{std::string(utf8)});
     if (!image_.isNull() && !utf8.empty()) {
         const Point at = toDevice(curX_, curY_);
@@ -229,7 +236,7 @@ void Surface::floodFillBorder(double x, double y, Rgb border) {
     // What a fill paints depends on the image under it, so no stamp can keep it.
     if (recording_)
         recording_->valid = false;
-    const Rect filled = fill_.fill(image_, seed, border, fillColor_);
+    const Rect filled = fill_.fill(image_, seed, border, fillColor_, placing_);
     if (!filled.isEmpty()) {
         noteChange(filled);
         notify();

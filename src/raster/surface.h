@@ -60,8 +60,14 @@ class Surface {
     void setFont(const std::string& family, bool bold, double points);
     double currentX() const { return curX_; }
     double currentY() const { return curY_; }
-    void setCurrentX(double x) { curX_ = x; }
-    void setCurrentY(double y) { curY_ = y; }
+    void setCurrentX(double x) {
+        curX_ = x;
+        curUse_.setX = true;
+    }
+    void setCurrentY(double y) {
+        curY_ = y;
+        curUse_.setY = true;
+    }
 
     // Cls: the whole image in the back colour, current point (0, 0); then cleared is called,
     // since whatever described the image no longer does.
@@ -92,6 +98,17 @@ class Surface {
     // has touched since, which leaves the image exactly as drawing it all again would, and
     // the settings as draw left them.
     void stamp(const std::string& name, const std::function<void()>& draw);
+
+    // Draws what draw draws about the point (x, y), which it is given, and keeps the runs it
+    // painted under name and the settings it starts from. Drawn again under that name about
+    // another point, it paints those runs moved there where that gives the same pixels as
+    // drawing: whole logical points on a ratio of whole eighths, moved by whole device pixels
+    // that keep every rounding tie as it was, and nothing cut by the image's edge. So draw
+    // must use whole logical pixels about its point, must not Cls, and name must tell all
+    // else its pixels depend on, such as the lines under it that bound its fills. The current
+    // point it starts from is part of the key only where it reads it.
+    void drawPlaced(const std::string& name, double x, double y,
+                    const std::function<void(double, double)>& draw);
 
     // Colour of a logical pixel (its top-left device pixel); noPixel outside the image.
     Rgb pixel(int x, int y) const;
@@ -127,6 +144,20 @@ class Surface {
     Settings settings() const;
     void apply(const Settings& s);
     void paintStamp(Stamp& st);
+    struct Placement {
+        Point origin;
+        double phaseX, phaseY;
+    };
+    std::optional<Placement> placement(double x, double y) const;
+    bool startsAs(const PlacedDrawing& d, double x, double y) const;
+    Settings settingsAbout(double x, double y) const;
+    const PlacedDrawing* findPlaced(const std::string& name, const Placement& at, double x,
+                                    double y) const;
+    // Clear of the image's outermost pixels, so nothing of it was cut.
+    bool insideEdge(const Rect& device) const;
+    bool paintPlaced(const PlacedDrawing& kept, const Placement& at, double x, double y);
+    void recordPlaced(const std::string& name, const Placement& at, double x, double y,
+                      const std::function<void(double, double)>& draw);
     // Every change to the image reports the device rectangle it changed.
     void noteChange(const Rect& r);
     void notify();
@@ -153,6 +184,17 @@ class Surface {
     Rect changedSinceShown_; // device pixels changed since takeChangedArea()
     std::map<std::string, Stamp, std::less<>> stamps_;
     Stamp* recording_ = nullptr;
+    std::vector<PlacedDrawing> placed_;
+    std::vector<Run>* placing_ = nullptr; // the runs of the placed drawing being made
+    bool placingSpoilt_ = false;          // by a Cls inside it
+    // Which coordinates of the current point drawing has set since a placed drawing began, and
+    // whether it read one it had not set.
+    struct CurrentUse {
+        bool setX = false, setY = false, readBefore = false;
+    } curUse_;
+    void readCurrent() {
+        curUse_.readBefore = curUse_.readBefore || !curUse_.setX || !curUse_.setY;
+    }
     mutable HeldColumns columns_;
     BorderFill fill_;
     RingCache rings_;
@@ -160,10 +202,11 @@ class Surface {
     int keepingOff_ = 0; // inside a stamp's drawing, or drawing again
 };
 
-// The one way drawing reaches the image: what is painted is recorded for the stamp being made,
-// held-back columns are written first where it crosses them, and the change is reported.
+// The one way drawing reaches the image: what is painted is recorded for the stamp or the placed
+// drawing being made, held-back columns are written first where it crosses them, and the change
+// is reported.
 template <class Painting> void Surface::paint(Painting&& painting) {
-    Canvas cv(image_, image_.rect(), recording_ ? &recording_->runs : nullptr, &columns_);
+    Canvas cv(image_, image_.rect(), recording_ ? &recording_->runs : placing_, &columns_);
     painting(cv);
     noteChange(cv.changed());
     notify();

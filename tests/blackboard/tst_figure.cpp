@@ -2,6 +2,7 @@
 #include "blackboard/figure.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form1_window.h"
+#include "support/glyphs.h"
 #include "support/images.h"
 #include "support/pixels.h"
 #include "support/window_test.h"
@@ -110,6 +111,58 @@ constexpr int kindCount = static_cast<int>(window::pieces.size());
 
 const char* kindName(PieceKind k) {
     return window::piece(k).name;
+}
+
+// Every figure of a lesson's steps, drawn in turn on one surface that keeps its pieces' pixels,
+// against the same figure drawn on a fresh surface. Where a moved piece's pixels differed from
+// drawing it there, the bytes differ.
+QString placedFault(const std::vector<Cells>& lessons, double ratio, raster::Rgb pen, bool grid) {
+    model::LessonState s;
+    const auto surfaceAt = [&] {
+        raster::Surface b(597, 397, 0x008000, testGlyphs(), ratio);
+        b.setForeColor(pen);
+        b.setDrawWidth(2);
+        return b;
+    };
+    raster::Surface kept = surfaceAt();
+    const auto drawOn = [&](raster::Surface& b, int step) {
+        const auto left = static_cast<std::int16_t>(window::pX(step));
+        if (grid)
+            blackboard::drawFigureUnderGrid(s, b, left);
+        else
+            blackboard::drawFigure(s, b, false, left);
+    };
+    for (const Cells& cells : lessons) {
+        s.cells = cells;
+        for (int step = 0; step <= model::lastStep; ++step) {
+            drawOn(kept, step);
+            raster::Surface fresh = surfaceAt();
+            drawOn(fresh, step);
+            if (kept.image().pixels != fresh.image().pixels)
+                return QString("%1 %2 %3 at step %4")
+                    .arg(kindName(cells[0]), kindName(cells[1]), kindName(cells[2]))
+                    .arg(step);
+        }
+    }
+    return {};
+}
+
+// Each kind after each kind, in every cell.
+std::vector<Cells> everyPair() {
+    std::vector<Cells> out;
+    for (int a = 0; a < kindCount; ++a)
+        for (int b = 0; b < kindCount; ++b)
+            out.push_back({PieceKind(a), PieceKind(b), PieceKind((a + b) % kindCount)});
+    return out;
+}
+
+std::vector<Cells> everyLesson() {
+    std::vector<Cells> out;
+    for (int a = 0; a < kindCount; ++a)
+        for (int b = 0; b < kindCount; ++b)
+            for (int c = 0; c < kindCount; ++c)
+                out.push_back({PieceKind(a), PieceKind(b), PieceKind(c)});
+    return out;
 }
 
 } // namespace
@@ -263,6 +316,27 @@ class TestFigure : public WindowTest {
                 QVERIFY(countIn(board(), box, grey) > 0);
             }
         }
+    }
+    // A step paints each piece from the pixels it had at its last place where they are the
+    // same; at a ratio of whole eighths, a half or whole device pixel's step.
+    void movedPiecesAsDrawnAfresh_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("every");
+        QTest::addColumn<raster::Rgb>("pen");
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("every lesson, ratio 1") << 1.0 << true << lightYellow << true;
+        QTest::newRow("no grid, a white pen") << 1.0 << false << white << false;
+        QTest::newRow("ratio 1.25") << 1.25 << false << lightYellow << true;
+        QTest::newRow("ratio 1.5") << 1.5 << false << lightYellow << true;
+        QTest::newRow("ratio 2") << 2.0 << false << lightYellow << true;
+        QTest::newRow("ratio 1.1, drawn each time") << 1.1 << false << lightYellow << true;
+    }
+    void movedPiecesAsDrawnAfresh() {
+        QFETCH(double, ratio);
+        QFETCH(bool, every);
+        QFETCH(raster::Rgb, pen);
+        QFETCH(bool, grid);
+        QCOMPARE(placedFault(every ? everyLesson() : everyPair(), ratio, pen, grid), QString());
     }
 };
 

@@ -91,6 +91,21 @@ void drawOutline(Surface& s, Outline kind, double L) {
     }
 }
 
+// A triangle with its fill and a short arc, as a placed drawing about (x, y), which leaves the
+// settings it starts from as they were.
+void placedTriangle(Surface& s, double x, double y) {
+    s.setDrawWidth(2);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(grey);
+    s.drawPlaced("triangle", x, y, [&s](double px, double py) {
+        s.line(px, py + 90, px + 90, py + 90);
+        s.lineTo(px + 90, py);
+        s.lineTo(px, py + 90);
+        s.floodFillBorder(px + 80, py + 80, s.foreColor());
+        s.circleArc(px + 45, py + 45, 20, 0.3f, 2.0f);
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Outline)
@@ -124,6 +139,10 @@ class TestSurface : public QObject {
     void changedAfterEveryChange();
     void pointsToPixels_data();
     void pointsToPixels();
+    void placedDrawingMovedAsDrawn_data();
+    void placedDrawingMovedAsDrawn();
+    void placedDrawingIsKeptUnderItsName();
+    void placedDrawingFromTheCurrentPoint();
     void rescaleDrawsAfresh_data();
     void rescaleDrawsAfresh();
     void rescaleAfterOverdrawing_data();
@@ -543,6 +562,88 @@ void TestSurface::pointsToPixels() {
     QCOMPARE(raster::pointsToPixels(points), pixels);
 }
 
+// Drawn again about another point, a placed drawing paints what drawing it there afresh paints,
+// to the byte, and leaves the settings so; where its pixels could differ it is drawn.
+void TestSurface::placedDrawingMovedAsDrawn_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("then");
+    QTest::newRow("ratio 1") << 1.0 << QPointF(10, 10) << QPointF(11, 20);
+    QTest::newRow("ratio 1.5, half a device pixel") << 1.5 << QPointF(10, 10) << QPointF(13, 17);
+    QTest::newRow("ratio 1.5, whole pixels") << 1.5 << QPointF(10, 10) << QPointF(12, 14);
+    QTest::newRow("ratio 1.25") << 1.25 << QPointF(10, 10) << QPointF(18, 26);
+    QTest::newRow("ratio 2") << 2.0 << QPointF(10, 10) << QPointF(57, 3);
+    QTest::newRow("ratio 1.1") << 1.1 << QPointF(10, 10) << QPointF(20, 20);
+    QTest::newRow("a fraction of a pixel") << 1.0 << QPointF(10.5, 10) << QPointF(20.5, 10);
+    QTest::newRow("first cut by the edge") << 1.0 << QPointF(-20, 10) << QPointF(40, 40);
+    QTest::newRow("then cut by the edge") << 1.0 << QPointF(40, 40) << QPointF(150, 150);
+    QTest::newRow("then beyond the edge") << 1.5 << QPointF(40, 40) << QPointF(-100, 10);
+}
+
+void TestSurface::placedDrawingMovedAsDrawn() {
+    QFETCH(double, ratio);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, then);
+    Surface moved = board(200, 200, ratio);
+    placedTriangle(moved, first.x(), first.y());
+    moved.cls();
+    moved.setCurrentX(7);
+    placedTriangle(moved, then.x(), then.y());
+    Surface direct = board(200, 200, ratio);
+    direct.setCurrentX(7);
+    placedTriangle(direct, then.x(), then.y());
+    QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+    QCOMPARE(moved.currentX(), direct.currentX());
+    QCOMPARE(moved.currentY(), direct.currentY());
+    QCOMPARE(moved.fillColor(), direct.fillColor());
+    QCOMPARE(moved.drawWidth(), direct.drawWidth());
+}
+
+// What lay under the drawing where it was kept shaped its fill, and the kept pixels are painted
+// where it does not: so the name has to tell it, and a new name draws afresh.
+void TestSurface::placedDrawingIsKeptUnderItsName() {
+    Surface s = board(300, 200);
+    s.setDrawWidth(2);
+    s.line(60, 0, 60, 199);
+    placedTriangle(s, 10, 10);
+    QCOMPARE(s.pixel(40, 95), green);
+    QCOMPARE(s.pixel(80, 95), grey);
+    s.cls();
+    placedTriangle(s, 110, 10);
+    QCOMPARE(s.pixel(140, 95), green);
+    QCOMPARE(s.pixel(180, 95), grey);
+    s.drawPlaced("triangle without the line", 110, 10, [&s](double x, double y) {
+        s.line(x, y + 90, x + 90, y + 90);
+        s.lineTo(x + 90, y);
+        s.lineTo(x, y + 90);
+        s.floodFillBorder(x + 80, y + 80, s.foreColor());
+    });
+    QCOMPARE(s.pixel(140, 95), grey);
+}
+
+// A drawing that starts where the last one ended is kept for that point: elsewhere it is drawn.
+void TestSurface::placedDrawingFromTheCurrentPoint() {
+    const auto fromHere = [](Surface& s, QPointF cur, double x) {
+        s.setCurrentX(cur.x());
+        s.setCurrentY(cur.y());
+        s.drawPlaced("from here", x, 10, [&s](double px, double py) {
+            s.lineTo(px + 50, py + 50);
+            s.setCurrentX(px);
+        });
+    };
+    Surface moved = board(200, 200);
+    fromHere(moved, {5, 5}, 10);
+    for (const QPointF cur : {QPointF(105, 5), QPointF(30, 150)}) {
+        moved.cls();
+        fromHere(moved, cur, 110);
+        Surface direct = board(200, 200);
+        fromHere(direct, cur, 110);
+        QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+        QCOMPARE(moved.currentX(), 110.0);
+        QCOMPARE(moved.currentY(), 60.0);
+    }
+}
+
 QTEST_MAIN(TestSurface)
 // A picture of every kind of drawing since its last Cls: lines of several widths and colours,
 // an arc, a border fill, prints at two sizes and a stamp drawn twice.
@@ -570,6 +671,7 @@ void drawEverything(Surface& s) {
         });
         s.setDrawWidth(3);
         s.line(20, 150, 60 + 40 * i, 120);
+        placedTriangle(s, 60 + 9 * i, 180);
     }
 }
 
