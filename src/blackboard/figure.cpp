@@ -80,6 +80,21 @@ void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std:
     }
 }
 
+// Squares of 1 cm over the frame's height, from near the board's left edge to CD.
+void drawGridLines(raster::Surface& board) {
+    constexpr int gridLeft = 22, gridLength = 560;
+    constexpr int columns = (window::frameRight - gridLeft) / window::pxPerCm;
+    constexpr int rows =
+        (window::baseY - window::frameTop) / window::pxPerCm; // the base line has none
+    board.setDrawWidth(1);
+    for (int i = 0; i < rows; ++i)
+        board.lineBy(gridLeft, window::frameTop + window::pxPerCm * i, gridLength, 0, gridColor);
+    for (int i = 0; i < columns; ++i)
+        board.lineBy(gridLeft + window::pxPerCm * i, window::frameTop, 0,
+                     window::baseY - window::frameTop, gridColor);
+    board.setDrawWidth(figurePen);
+}
+
 } // namespace
 
 void drawFigure(const model::LessonState& s, raster::Surface& board, bool grid, std::int16_t left) {
@@ -105,19 +120,10 @@ void drawFigureUnderGrid(const model::LessonState& s, raster::Surface& board, st
     drawGrid(board);
 }
 
-// Squares of 1 cm over the frame's height, from near the board's left edge to CD.
+// The grid never moves and paints only lines, so after its first drawing it is painted from
+// its pixels.
 void drawGrid(raster::Surface& board) {
-    constexpr int gridLeft = 22, gridLength = 560;
-    constexpr int columns = (window::frameRight - gridLeft) / window::pxPerCm;
-    constexpr int rows =
-        (window::baseY - window::frameTop) / window::pxPerCm; // the base line has none
-    board.setDrawWidth(1);
-    for (int i = 0; i < rows; ++i)
-        board.lineBy(gridLeft, window::frameTop + window::pxPerCm * i, gridLength, 0, gridColor);
-    for (int i = 0; i < columns; ++i)
-        board.lineBy(gridLeft + window::pxPerCm * i, window::frameTop, 0,
-                     window::baseY - window::frameTop, gridColor);
-    board.setDrawWidth(figurePen);
+    board.drawPlaced("grid", 0, 0, [&board](double, double) { drawGridLines(board); });
 }
 
 } // namespace blackboard

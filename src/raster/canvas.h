@@ -86,6 +86,24 @@ class Canvas {
             for (int y = y0; y <= y1; ++y)
                 record_->push_back({y, x0, x1, color});
     }
+    // Runs moved by (dx, dy), all of them, so moved, inside the clip and inside bounds.
+    void movedRuns(const std::vector<Run>& runs, int dx, int dy, const Rect& bounds) {
+        writeCrossedColumns(bounds);
+        include(bounds.top(), bounds.left(), bounds.right());
+        include(bounds.bottom(), bounds.left(), bounds.right());
+        for (const Run& r : runs) {
+            Pixel* line = img_.row(r.y + dy);
+            const int x0 = r.x0 + dx, x1 = r.x1 + dx;
+            // A grid's and a pen's runs are a pixel or two long: stores beat a call.
+            if (x1 - x0 < 8)
+                for (int x = x0; x <= x1; ++x)
+                    line[x] = r.color;
+            else
+                std::fill(line + x0, line + x1 + 1, r.color);
+            if (record_)
+                record_->push_back({r.y + dy, x0, x1, r.color});
+        }
+    }
     // The device pixels painted so far.
     Rect changed() const {
         return minX_ > maxX_ ? Rect{} : Rect::fromCorners(minX_, minY_, maxX_, maxY_);

@@ -94,6 +94,33 @@ void footprint(const Drawn& d, std::string& key) {
     std::visit(Footprint{d.settings, key}, d.call);
 }
 
+// The pixels that runs leave, later runs over earlier ones, as one run for each stretch of one
+// colour in a row, row by row: painted again, each pixel is written once. Every colour painted
+// is opaque, so a pixel without alpha is one not painted.
+std::vector<Run> flattened(const std::vector<Run>& runs, const Rect& bounds) {
+    std::vector<Pixel> left(static_cast<std::size_t>(bounds.w) * bounds.h, 0);
+    const auto at = [&](int y, int x) {
+        return left.begin() + static_cast<std::ptrdiff_t>(y - bounds.y) * bounds.w + (x - bounds.x);
+    };
+    for (const Run& r : runs) {
+        if ((r.color & opaque) != opaque)
+            return runs;
+        std::fill(at(r.y, r.x0), at(r.y, r.x1) + 1, r.color);
+    }
+    std::vector<Run> out;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+        for (int x = bounds.left(); x <= bounds.right();) {
+            const Pixel c = *at(y, x);
+            int end = x;
+            while (end < bounds.right() && *at(y, end + 1) == c)
+                ++end;
+            if (c != 0)
+                out.push_back({y, x, end, c});
+            x = end + 1;
+        }
+    return out;
+}
+
 } // namespace
 
 // The footprints are written into kept buffers and looked up by their hash, so keeping a call
@@ -361,8 +388,7 @@ bool Surface::paintPlaced(const PlacedDrawing& kept, const Placement& at, double
         return false;
     if (!kept.runs.empty())
         paint([&](Canvas& cv) {
-            for (const Run& r : kept.runs)
-                cv.run(r.y + o.y, r.x0 + o.x, r.x1 + o.x, r.color);
+            cv.movedRuns(kept.runs, o.x, o.y, kept.bounds.translated(o.x, o.y));
         });
     const double curX = curX_, curY = curY_;
     apply(kept.after);
@@ -395,6 +421,7 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     if (placingSpoilt_ || !insideEdge(d.bounds))
         return;
     d.bounds = d.bounds.translated(-o.x, -o.y);
+    d.runs = flattened(d.runs, d.bounds);
     // A lesson's pieces in their few places are far fewer; past this the list starts afresh.
     constexpr std::size_t limit = 256;
     if (placed_.size() == limit)
