@@ -18,6 +18,12 @@ struct Run {
     Pixel color;
 };
 
+// Rows y0..y1 of the pixels x0..x1, in one colour.
+struct Block {
+    int y0, y1, x0, x1;
+    Pixel color;
+};
+
 // Upright strokes' rows between their caps, held back so that a run of them (a grid) is
 // written row by row, as the image lies in memory.
 class HeldColumns {
@@ -86,22 +92,28 @@ class Canvas {
             for (int y = y0; y <= y1; ++y)
                 record_->push_back({y, x0, x1, color});
     }
-    // Runs moved by (dx, dy), all of them, so moved, inside the clip and inside bounds.
-    void movedRuns(const std::vector<Run>& runs, int dx, int dy, const Rect& bounds) {
+    // Blocks moved by (dx, dy), all of them, so moved, inside the clip and inside bounds.
+    void movedBlocks(const std::vector<Block>& blocks, int dx, int dy, const Rect& bounds) {
         writeCrossedColumns(bounds);
         include(bounds.top(), bounds.left(), bounds.right());
         include(bounds.bottom(), bounds.left(), bounds.right());
-        for (const Run& r : runs) {
-            Pixel* line = img_.row(r.y + dy);
-            const int x0 = r.x0 + dx, x1 = r.x1 + dx;
-            // A grid's and a pen's runs are a pixel or two long: stores beat a call.
-            if (x1 - x0 < 8)
-                for (int x = x0; x <= x1; ++x)
-                    line[x] = r.color;
+        const auto stride = static_cast<std::ptrdiff_t>(img_.width);
+        for (const Block& b : blocks) {
+            const int w = b.x1 - b.x0 + 1, rows = b.y1 - b.y0 + 1;
+            Pixel* at = img_.row(b.y0 + dy) + b.x0 + dx;
+            // A grid's and a pen's blocks are a pixel or two wide: a store a row beats a call.
+            if (w == 1)
+                for (int j = 0; j < rows; ++j, at += stride)
+                    at[0] = b.color;
+            else if (w == 2)
+                for (int j = 0; j < rows; ++j, at += stride)
+                    at[0] = at[1] = b.color;
             else
-                std::fill(line + x0, line + x1 + 1, r.color);
+                for (int j = 0; j < rows; ++j, at += stride)
+                    std::fill(at, at + w, b.color);
             if (record_)
-                record_->push_back({r.y + dy, x0, x1, r.color});
+                for (int y = b.y0; y <= b.y1; ++y)
+                    record_->push_back({y + dy, b.x0 + dx, b.x1 + dx, b.color});
         }
     }
     // The device pixels painted so far.

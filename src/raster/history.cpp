@@ -94,30 +94,49 @@ void footprint(const Drawn& d, std::string& key) {
     std::visit(Footprint{d.settings, key}, d.call);
 }
 
-// The pixels that runs leave, later runs over earlier ones, as one run for each stretch of one
-// colour in a row, row by row: painted again, each pixel is written once. Every colour painted
-// is opaque, so a pixel without alpha is one not painted.
-std::vector<Run> flattened(const std::vector<Run>& runs, const Rect& bounds) {
+// The pixels that runs leave, later runs over earlier ones, as blocks: one for each stretch of
+// one colour in a row, joined with the same stretch of the rows above, so an upright edge or a
+// square's fill is one block. Every colour painted is opaque, so a pixel without alpha is one
+// not painted.
+std::vector<Block> blocksOf(const std::vector<Run>& runs, const Rect& bounds) {
     std::vector<Pixel> left(static_cast<std::size_t>(bounds.w) * bounds.h, 0);
     const auto at = [&](int y, int x) {
         return left.begin() + static_cast<std::ptrdiff_t>(y - bounds.y) * bounds.w + (x - bounds.x);
     };
+    std::vector<Block> out;
     for (const Run& r : runs) {
-        if ((r.color & opaque) != opaque)
-            return runs;
+        if ((r.color & opaque) != opaque) {
+            for (const Run& each : runs)
+                out.push_back({each.y, each.y, each.x0, each.x1, each.color});
+            return out;
+        }
         std::fill(at(r.y, r.x0), at(r.y, r.x1) + 1, r.color);
     }
-    std::vector<Run> out;
-    for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+    std::size_t above = 0; // the first block that may go on into this row
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const std::size_t fromHere = out.size();
         for (int x = bounds.left(); x <= bounds.right();) {
             const Pixel c = *at(y, x);
             int end = x;
             while (end < bounds.right() && *at(y, end + 1) == c)
                 ++end;
-            if (c != 0)
-                out.push_back({y, x, end, c});
+            if (c != 0) {
+                const auto same = std::find_if(
+                    out.begin() + static_cast<std::ptrdiff_t>(above),
+                    out.begin() + static_cast<std::ptrdiff_t>(fromHere), [&](const Block& b) {
+                        return b.y1 == y - 1 && b.x0 == x && b.x1 == end && b.color == c;
+                    });
+                if (same != out.begin() + static_cast<std::ptrdiff_t>(fromHere))
+                    same->y1 = y;
+                else
+                    out.push_back({y, y, x, end, c});
+            }
             x = end + 1;
         }
+        above = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(above), out.end(),
+                             [&](const Block& b) { return b.y1 == y; }) -
+                out.begin();
+    }
     return out;
 }
 
@@ -386,9 +405,9 @@ bool Surface::paintPlaced(const PlacedDrawing& kept, const Placement& at, double
     const Point o = at.origin;
     if (!insideEdge(kept.bounds.translated(o.x, o.y)))
         return false;
-    if (!kept.runs.empty())
+    if (!kept.blocks.empty())
         paint([&](Canvas& cv) {
-            cv.movedRuns(kept.runs, o.x, o.y, kept.bounds.translated(o.x, o.y));
+            cv.movedBlocks(kept.blocks, o.x, o.y, kept.bounds.translated(o.x, o.y));
         });
     const double curX = curX_, curY = curY_;
     apply(kept.after);
@@ -402,7 +421,8 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     // Recorded drawing is written at once, so what was held back goes first.
     writeColumns();
     PlacedDrawing d{name, at.phaseX, at.phaseY, settingsAbout(x, y), {}, {}, {}, {}, {}, {}};
-    placing_ = &d.runs;
+    std::vector<Run> runs;
+    placing_ = &runs;
     placingSpoilt_ = false;
     curUse_ = {};
     draw(x, y);
@@ -412,7 +432,7 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     d.setsX = curUse_.setX;
     d.setsY = curUse_.setY;
     const Point o = at.origin;
-    for (Run& r : d.runs) {
+    for (Run& r : runs) {
         d.bounds |= Rect::fromCorners(r.x0, r.y, r.x1, r.y);
         r.y -= o.y;
         r.x0 -= o.x;
@@ -421,7 +441,7 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     if (placingSpoilt_ || !insideEdge(d.bounds))
         return;
     d.bounds = d.bounds.translated(-o.x, -o.y);
-    d.runs = flattened(d.runs, d.bounds);
+    d.blocks = blocksOf(runs, d.bounds);
     // A lesson's pieces in their few places are far fewer; past this the list starts afresh.
     constexpr std::size_t limit = 256;
     if (placed_.size() == limit)

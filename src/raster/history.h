@@ -102,7 +102,7 @@ struct Stamp {
     void paintOverdrawn(Canvas& cv);
 };
 
-// A drawing kept as the runs it painted about its device origin, under its name, the place of
+// A drawing kept as the pixels it painted about its device origin, under its name, the place of
 // its point among the device pixels, and the settings it starts from; the current points in
 // its settings are relative to its point.
 struct PlacedDrawing {
@@ -110,7 +110,7 @@ struct PlacedDrawing {
     double phaseX, phaseY;
     Settings before, after;
     bool readsCurrent, setsX, setsY; // of the current point
-    std::vector<Run> runs;
+    std::vector<Block> blocks;
     Rect bounds;
 };
 
