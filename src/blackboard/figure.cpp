@@ -69,6 +69,9 @@ void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std:
     for (int i = 0; i < model::cellCount; ++i) {
         const model::PieceKind kind = s.cells[static_cast<std::size_t>(i)];
         const auto L = static_cast<std::int16_t>(window::cellLeft(left, i));
+        // Each fill sets its own colour; the one a piece starts from is part of its key.
+        if (!gridUnder)
+            board.setFillColor(unusedFillColor);
         if (gridUnder)
             drawPiece(board, kind, L);
         else

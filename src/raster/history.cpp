@@ -99,43 +99,45 @@ void footprint(const Drawn& d, std::string& key) {
 // square's fill is one block. Every colour painted is opaque, so a pixel without alpha is one
 // not painted.
 std::vector<Block> blocksOf(const std::vector<Run>& runs, const Rect& bounds) {
-    std::vector<Pixel> left(static_cast<std::size_t>(bounds.w) * bounds.h, 0);
-    const auto at = [&](int y, int x) {
-        return left.begin() + static_cast<std::ptrdiff_t>(y - bounds.y) * bounds.w + (x - bounds.x);
-    };
     std::vector<Block> out;
+    std::vector<Pixel> left(static_cast<std::size_t>(bounds.w) * bounds.h, 0);
+    const auto row = [&](int y) {
+        return left.data() + static_cast<std::ptrdiff_t>(y - bounds.y) * bounds.w - bounds.x;
+    };
     for (const Run& r : runs) {
         if ((r.color & opaque) != opaque) {
             for (const Run& each : runs)
                 out.push_back({each.y, each.y, each.x0, each.x1, each.color});
             return out;
         }
-        std::fill(at(r.y, r.x0), at(r.y, r.x1) + 1, r.color);
+        std::fill(row(r.y) + r.x0, row(r.y) + r.x1 + 1, r.color);
     }
-    std::size_t above = 0; // the first block that may go on into this row
+    // The blocks that reached the row above, in the order of their pixels, as each row's are.
+    std::vector<std::size_t> above, here;
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-        const std::size_t fromHere = out.size();
+        const Pixel* line = row(y);
+        here.clear();
+        std::size_t k = 0;
         for (int x = bounds.left(); x <= bounds.right();) {
-            const Pixel c = *at(y, x);
+            const Pixel c = line[x];
             int end = x;
-            while (end < bounds.right() && *at(y, end + 1) == c)
+            while (end < bounds.right() && line[end + 1] == c)
                 ++end;
             if (c != 0) {
-                const auto same = std::find_if(
-                    out.begin() + static_cast<std::ptrdiff_t>(above),
-                    out.begin() + static_cast<std::ptrdiff_t>(fromHere), [&](const Block& b) {
-                        return b.y1 == y - 1 && b.x0 == x && b.x1 == end && b.color == c;
-                    });
-                if (same != out.begin() + static_cast<std::ptrdiff_t>(fromHere))
-                    same->y1 = y;
-                else
+                while (k < above.size() && out[above[k]].x0 < x)
+                    ++k;
+                if (k < above.size() && out[above[k]].x0 == x && out[above[k]].x1 == end &&
+                    out[above[k]].color == c) {
+                    out[above[k]].y1 = y;
+                    here.push_back(above[k]);
+                } else {
+                    here.push_back(out.size());
                     out.push_back({y, y, x, end, c});
+                }
             }
             x = end + 1;
         }
-        above = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(above), out.end(),
-                             [&](const Block& b) { return b.y1 == y; }) -
-                out.begin();
+        std::swap(above, here);
     }
     return out;
 }
