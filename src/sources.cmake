@@ -6,6 +6,7 @@ set(tolvane_model_sources
   model/motion.cpp model/motion.h
   model/numbers.cpp model/numbers.h)
 set(tolvane_raster_sources
+  raster/blocks.cpp raster/blocks.h
   raster/border_fill.cpp raster/border_fill.h
   raster/canvas.h raster/colors.h raster/geometry.h raster/glyph_cache.h raster/glyphs.h raster/image.h
   raster/damage.cpp raster/damage.h

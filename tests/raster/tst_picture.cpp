@@ -4,6 +4,7 @@
 #include "support/glyphs.h"
 
 #include <QFont>
+#include <QLineF>
 #include <QTest>
 
 #include <array>
@@ -128,6 +129,8 @@ class TestPicture : public QObject {
     void redrawnRowsJoinWhereCheap();
     void composingTheDamageShowsAll_data();
     void composingTheDamageShowsAll();
+    void lineComposedInPiecesIsThePensStroke_data();
+    void lineComposedInPiecesIsThePensStroke();
 };
 
 void TestPicture::movedItemDamagesItsPlaces_data() {
@@ -252,6 +255,47 @@ void TestPicture::composingTheDamageShowsAll() {
     const raster::Image whole = b.picture.composed();
     QCOMPARE(differing(shown, whole), Rect{});
     QVERIFY(!differing(before, whole).isEmpty());
+}
+
+void TestPicture::lineComposedInPiecesIsThePensStroke_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QLineF>("moved");
+    const QLineF diagonal(20, 170, 270, 35), level(10, 60, 290, 60);
+    QTest::newRow("diagonal, 3 wide") << 1.0 << 3 << diagonal << QLineF(25, 20, 280, 190);
+    QTest::newRow("level, 1 wide, at 1.5") << 1.5 << 1 << level << QLineF(10, 62, 200, 90);
+    QTest::newRow("diagonal, 2 wide, at 2") << 2.0 << 2 << diagonal << QLineF(40, 20, 41, 190);
+    QTest::newRow("far longer than the picture")
+        << 1.0 << 5 << QLineF(-100000, 50, 100000, 80) << QLineF(150, -90000, 160, 90000);
+}
+
+// A line crosses many of the areas a box composes, each painting its part: together they are
+// the stroke of the surface's own pen, before and after the line moves. A line's even pen is
+// centred a device pixel up and left of the surface's.
+void TestPicture::lineComposedInPiecesIsThePensStroke() {
+    QFETCH(double, ratio);
+    QFETCH(int, width);
+    QFETCH(QLineF, line);
+    QFETCH(QLineF, moved);
+    Picture p(300, 200, green, testGlyphs(), ratio);
+    OverlayLine item{red, width, line.x1(), line.y1(), line.x2(), line.y2()};
+    p.add(item, 0);
+    for (const QLineF& l : {line, moved}) {
+        item.setX1(l.x1());
+        item.setY1(l.y1());
+        item.setX2(l.x2());
+        item.setY2(l.y2());
+        raster::Image shown = p.composed();
+        for (int y = 0; y < 200; y += 7)
+            for (int x = 0; x < 300; x += 11)
+                p.compose(Rect{x, y, 11, 7}, shown);
+        Picture drawn(300, 200, green, testGlyphs(), ratio);
+        drawn.surface().setDrawWidth(width);
+        const double shift = raster::Surface::penDiameterAt(width, ratio) % 2 == 0 ? 1 / ratio : 0;
+        drawn.surface().line(l.x1() - shift, l.y1() - shift, l.x2() - shift, l.y2() - shift, red);
+        QCOMPARE(differing(shown, drawn.composed()), Rect{});
+    }
 }
 
 QTEST_MAIN(TestPicture)
