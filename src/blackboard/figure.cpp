@@ -69,16 +69,16 @@ void drawGateAndPieces(const model::LessonState& s, raster::Surface& board, std:
     for (int i = 0; i < model::cellCount; ++i) {
         const model::PieceKind kind = s.cells[static_cast<std::size_t>(i)];
         const auto L = static_cast<std::int16_t>(window::cellLeft(left, i));
-        // Each fill sets its own colour; the one a piece starts from is part of its key.
-        if (!gridUnder)
-            board.setFillColor(unusedFillColor);
-        if (gridUnder)
+        if (gridUnder) {
             drawPiece(board, kind, L);
-        else
+        } else {
+            // Each fill sets its own colour; the one a piece starts from is part of its key.
+            board.setFillColor(unusedFillColor);
             board.drawPlaced(placedName(kind, before, L, board.drawWidth()), L, 0,
                              [&board, kind](double x, double) {
                                  drawPiece(board, kind, static_cast<std::int16_t>(x));
                              });
+        }
         before = kind;
     }
 }

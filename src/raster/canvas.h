@@ -92,7 +92,8 @@ class Canvas {
             for (int y = y0; y <= y1; ++y)
                 record_->push_back({y, x0, x1, color});
     }
-    // Blocks moved by (dx, dy), all of them, so moved, inside the clip and inside bounds.
+    // Blocks moved by (dx, dy), all of them, so moved, inside the clip and inside bounds; never
+    // while a drawing is recorded, since kept pixels are painted only outside one.
     void movedBlocks(const std::vector<Block>& blocks, int dx, int dy, const Rect& bounds) {
         writeCrossedColumns(bounds);
         include(bounds.top(), bounds.left(), bounds.right());
@@ -111,9 +112,6 @@ class Canvas {
             else
                 for (int j = 0; j < rows; ++j, at += stride)
                     std::fill(at, at + w, b.color);
-            if (record_)
-                for (int y = b.y0; y <= b.y1; ++y)
-                    record_->push_back({y + dy, b.x0 + dx, b.x1 + dx, b.color});
         }
     }
     // The device pixels painted so far.

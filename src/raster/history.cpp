@@ -301,10 +301,10 @@ void Surface::drawPlaced(const std::string& name, double x, double y,
                          const std::function<void(double, double)>& draw) {
     keep(PlacedCall{name, x, y, draw});
     ++keepingOff_;
-    const std::optional<Placement> at = placement(x, y);
-    const PlacedDrawing* kept =
-        at && !recording_ && !placing_ ? findPlaced(name, *at, x, y) : nullptr;
-    if (!at || recording_ || placing_)
+    // Inside a stamp or another placed drawing its pixels belong to that one.
+    const std::optional<Placement> at = recording_ || placing_ ? std::nullopt : placement(x, y);
+    const PlacedDrawing* kept = at ? findPlaced(name, *at, x, y) : nullptr;
+    if (!at)
         draw(x, y);
     else if (!kept)
         recordPlaced(name, *at, x, y, draw);
