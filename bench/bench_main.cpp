@@ -9,6 +9,9 @@
 #include "window/board.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -93,11 +96,23 @@ void BM_drawFigure(benchmark::State& st) {
 }
 BENCHMARK(BM_drawFigure);
 
+// A window's first showing is the program's start-up, not the lesson's: on a real screen it
+// comes when the server has mapped the window, which may be well after show().
+void waitUntilExposed(QWidget& w) {
+    const QWindow* window = w.windowHandle();
+    const QDeadlineTimer deadline(5000);
+    while (window && !window->isExposed() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
 // The lesson window shown with every view on: grid, graph, table, the distance marker, and a
 // piece in every cell, as after a drop.
 void setUpEveryView(DesktopLesson& form) {
     platform::qt::Form1Window& w = form.window();
     w.show();
+    waitUntilExposed(w);
     w.check1().setValue(1);
     w.check2().setValue(1);
     form.check2Click();

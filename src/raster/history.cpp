@@ -387,17 +387,18 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     d.readsCurrent = curUse_.readBefore;
     d.setsX = curUse_.setX;
     d.setsY = curUse_.setY;
-    const Point o = at.origin;
-    for (Run& r : runs) {
-        d.bounds |= Rect::fromCorners(r.x0, r.y, r.x1, r.y);
-        r.y -= o.y;
-        r.x0 -= o.x;
-        r.x1 -= o.x;
-    }
-    if (placingSpoilt_ || !insideEdge(d.bounds))
+    const Rect bounds = boundsOf(runs);
+    if (placingSpoilt_ || !insideEdge(bounds))
         return;
-    d.bounds = d.bounds.translated(-o.x, -o.y);
-    d.blocks = blocksOf(runs, d.bounds);
+    const Point o = at.origin;
+    d.bounds = bounds.translated(-o.x, -o.y);
+    d.blocks = blocksOf(runs, bounds);
+    for (Block& b : d.blocks) {
+        b.y0 -= o.y;
+        b.y1 -= o.y;
+        b.x0 -= o.x;
+        b.x1 -= o.x;
+    }
     // A lesson's pieces in their few places are far fewer; past this the list starts afresh.
     constexpr std::size_t limit = 256;
     if (placed_.size() == limit)

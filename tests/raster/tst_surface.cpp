@@ -1,4 +1,5 @@
 // The drawing surface on real images: lines, arcs, text and its erasure, the border fill, ratios.
+#include "raster/blocks.h"
 #include "raster/surface.h"
 #include "support/glyphs.h"
 #include "support/images.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
+#include <vector>
 
 using raster::FillStyle;
 using raster::Rgb;
@@ -106,9 +109,25 @@ void placedTriangle(Surface& s, double x, double y) {
     });
 }
 
+using Runs = std::vector<raster::Run>;
+
+// Runs of one seeded stream, overlapping in two colours, in no order of rows or places.
+Runs tangledRuns() {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> row(0, 11), place(0, 39), length(0, 9), colour(0, 2);
+    constexpr raster::Pixel colours[] = {0xFF008000, 0xFFFFFFFF, 0xFF000000};
+    Runs runs;
+    for (int i = 0; i < 300; ++i) {
+        const int x0 = place(random);
+        runs.push_back({row(random), x0, x0 + length(random), colours[colour(random)]});
+    }
+    return runs;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Outline)
+Q_DECLARE_METATYPE(Runs)
 Q_DECLARE_METATYPE(FillStyle)
 
 class TestSurface : public QObject {
@@ -143,6 +162,8 @@ class TestSurface : public QObject {
     void placedDrawingMovedAsDrawn();
     void placedDrawingIsKeptUnderItsName();
     void placedDrawingFromTheCurrentPoint();
+    void blocksLeaveWhatRunsPaint_data();
+    void blocksLeaveWhatRunsPaint();
     void rescaleDrawsAfresh_data();
     void rescaleDrawsAfresh();
     void rescaleAfterOverdrawing_data();
@@ -642,6 +663,43 @@ void TestSurface::placedDrawingFromTheCurrentPoint() {
         QCOMPARE(moved.currentX(), 110.0);
         QCOMPARE(moved.currentY(), 60.0);
     }
+}
+
+// The blocks paint every pixel as the runs left it, later over earlier, and no more blocks than
+// the stretches of one colour make, joined down the rows.
+void TestSurface::blocksLeaveWhatRunsPaint_data() {
+    QTest::addColumn<Runs>("runs");
+    QTest::addColumn<int>("blocks"); // -1: any number
+    constexpr raster::Pixel a = 0xFF008000, b = 0xFFFFFFFF;
+    QTest::newRow("a square from overlapping rows out of order")
+        << Runs{{2, 0, 5, a}, {0, 3, 9, a}, {1, 0, 9, a}, {0, 0, 4, a}, {2, 4, 9, a}} << 1;
+    QTest::newRow("touching runs of one colour") << Runs{{0, 5, 9, a}, {0, 0, 4, a}} << 1;
+    QTest::newRow("touching runs of two colours") << Runs{{0, 5, 9, a}, {0, 0, 4, b}} << 2;
+    QTest::newRow("a later run inside an earlier") << Runs{{0, 0, 9, a}, {0, 3, 5, b}} << 3;
+    QTest::newRow("a run of its colour bridging two")
+        << Runs{{0, 0, 2, a}, {0, 6, 8, a}, {0, 3, 5, a}} << 1;
+    QTest::newRow("a run over two of other colours")
+        << Runs{{0, 0, 4, a}, {0, 6, 10, b}, {0, 3, 7, b}} << 2;
+    QTest::newRow("a run covering several")
+        << Runs{{0, 0, 1, a}, {0, 3, 4, b}, {0, 6, 6, a}, {0, 0, 9, b}, {1, 0, 9, b}} << 1;
+    QTest::newRow("the same stretch in rows apart")
+        << Runs{{0, 2, 4, a}, {2, 2, 4, a}, {1, 2, 3, a}} << 3;
+    QTest::newRow("tangled") << tangledRuns() << -1;
+}
+
+void TestSurface::blocksLeaveWhatRunsPaint() {
+    QFETCH(Runs, runs);
+    QFETCH(int, blocks);
+    raster::Image painted(48, 16, 1), fromBlocks(48, 16, 1);
+    raster::Canvas direct(painted, painted.rect());
+    for (const raster::Run& r : runs)
+        direct.run(r.y, r.x0, r.x1, r.color);
+    const raster::Rect bounds = raster::boundsOf(runs);
+    const std::vector<raster::Block> found = raster::blocksOf(runs, bounds);
+    raster::Canvas(fromBlocks, fromBlocks.rect()).movedBlocks(found, 0, 0, bounds);
+    QCOMPARE(fromBlocks.pixels, painted.pixels);
+    if (blocks >= 0)
+        QCOMPARE(static_cast<int>(found.size()), blocks);
 }
 
 QTEST_MAIN(TestSurface)
