@@ -39,7 +39,7 @@ class HeldColumns {
         bounds_ = Rect{};
     }
     // Row by row, each row's pixels of every column in the order they were drawn.
-    void writeInto(Image& img) {
+    void writeInto(PixelRows img) {
         if (columns_.empty())
             return;
         for (int y = bounds_.top(); y <= bounds_.bottom(); ++y) {
@@ -66,7 +66,8 @@ class HeldColumns {
 // nothing recorded), upright strokes wait there.
 class Canvas {
   public:
-    Canvas(Image& img, Rect clip, std::vector<Run>* record = nullptr, HeldColumns* hold = nullptr)
+    Canvas(PixelRows img, Rect clip, std::vector<Run>* record = nullptr,
+           HeldColumns* hold = nullptr)
         : clip(clip & img.rect()), img_(img), record_(record), hold_(record ? nullptr : hold) {}
 
     // Pixels x0..x1 of row y, all inside the clip.
@@ -98,7 +99,7 @@ class Canvas {
         writeCrossedColumns(bounds);
         include(bounds.top(), bounds.left(), bounds.right());
         include(bounds.bottom(), bounds.left(), bounds.right());
-        const auto stride = static_cast<std::ptrdiff_t>(img_.width);
+        const std::ptrdiff_t stride = img_.stride;
         for (const Block& b : blocks) {
             const int w = b.x1 - b.x0 + 1, rows = b.y1 - b.y0 + 1;
             Pixel* at = img_.row(b.y0 + dy) + b.x0 + dx;
@@ -133,7 +134,7 @@ class Canvas {
             hold_->writeInto(img_);
     }
 
-    Image& img_;
+    PixelRows img_;
     std::vector<Run>* record_;
     HeldColumns* hold_;
     int minX_ = std::numeric_limits<int>::max(), maxX_ = std::numeric_limits<int>::min();

@@ -4,6 +4,7 @@
 #include "raster/geometry.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,18 @@ using Pixel = std::uint32_t;
 inline double saneRatio(double dpr) {
     return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
 }
+
+// Where pixels are written: an image's rows, or a window's own buffer seen as one, row y lying
+// stride pixels after row y - 1. It owns nothing.
+struct PixelRows {
+    Pixel* origin = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0, height = 0;
+    double ratio = 1.0;
+
+    Rect rect() const { return {0, 0, width, height}; }
+    Pixel* row(int y) const { return origin + y * stride; }
+};
 
 struct Image {
     int width = 0, height = 0;
@@ -29,6 +42,7 @@ struct Image {
     Pixel* row(int y) { return pixels.data() + std::size_t(y) * width; }
     const Pixel* row(int y) const { return pixels.data() + std::size_t(y) * width; }
     Pixel at(int x, int y) const { return row(y)[x]; }
+    PixelRows rows() { return {pixels.data(), width, width, height, ratio}; }
 };
 
 // FNV-1a 64 over the width, the height and every pixel's colour, row by row: the hash under

@@ -79,7 +79,7 @@ Rect OverlayLine::bounds() const {
 }
 
 // A flat end stops the line at its end point; the pen's half width lies on either side.
-void OverlayLine::paint(Image& out, const Rect& clip) const {
+void OverlayLine::paint(PixelRows out, const Rect& clip) const {
     const double r = out.ratio;
     const int x1 = toPixel(x1_), y1 = toPixel(y1_), x2 = toPixel(x2_), y2 = toPixel(y2_);
     const bool level = y1 == y2, upright = x1 == x2;
@@ -151,7 +151,7 @@ Rect OverlayLabel::bounds() const {
     return Rect{toPixel(left_), toPixel(top_), width(), height()}.adjusted(-m, -m, m, m);
 }
 
-void OverlayLabel::paint(Image& out, const Rect& clip) const {
+void OverlayLabel::paint(PixelRows out, const Rect& clip) const {
     const double r = out.ratio;
     const int left = toPixel(left_), top = toPixel(top_);
     const Point at = Surface::toDeviceAt(left, top, r);
@@ -184,7 +184,7 @@ Rect OverlayShape::bounds() const {
 }
 
 // A dot is a stroke of no length with a pen as wide as the dot.
-void OverlayShape::paint(Image& out, const Rect& clip) const {
+void OverlayShape::paint(PixelRows out, const Rect& clip) const {
     const double r = out.ratio;
     const int d = std::min(width_, height_);
     const Point from = Surface::toDeviceAt(toPixel(left_) + (width_ - d) / 2.0,

@@ -22,7 +22,7 @@ class OverlayItem {
     // Every pixel the item paints lies inside, in the picture's logical pixels.
     virtual Rect bounds() const = 0;
     // Paints the item at the image's ratio, only inside clip (device pixels).
-    virtual void paint(Image& out, const Rect& clip) const = 0;
+    virtual void paint(PixelRows out, const Rect& clip) const = 0;
 
   protected:
     // Asks the picture to show the item where it was and where it is now.
@@ -61,7 +61,7 @@ class OverlayLine : public OverlayItem {
     // Shows the picture at once.
     void refresh();
     Rect bounds() const override;
-    void paint(Image& out, const Rect& clip) const override;
+    void paint(PixelRows out, const Rect& clip) const override;
 
   private:
     Rgb color_;
@@ -93,7 +93,7 @@ class OverlayLabel : public OverlayItem {
     int width() const;
     int height() const;
     Rect bounds() const override;
-    void paint(Image& out, const Rect& clip) const override;
+    void paint(PixelRows out, const Rect& clip) const override;
 
   private:
     FontKey fontAt(double ratio) const;
@@ -119,7 +119,7 @@ class OverlayShape : public OverlayItem {
     void setTop(double v);
     Rgb color() const { return color_; }
     Rect bounds() const override;
-    void paint(Image& out, const Rect& clip) const override;
+    void paint(PixelRows out, const Rect& clip) const override;
 
   private:
     Rgb color_;

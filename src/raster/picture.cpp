@@ -96,13 +96,20 @@ void Picture::compose(const Rect& area, Image& out) const {
     const Image& img = surface_.image();
     if (out.width != img.width || out.height != img.height || out.ratio != img.ratio)
         out = Image(img.width, img.height, img.ratio);
-    const Rect clip = toDeviceArea(area);
+    composeDevice(toDeviceArea(area), out.rows());
+}
+
+void Picture::composeDevice(const Rect& device, PixelRows out) const {
+    const Image& img = surface_.image();
+    const Rect clip = device & img.rect();
     if (clip.isEmpty())
         return;
     for (int y = clip.top(); y <= clip.bottom(); ++y)
         std::copy_n(img.row(y) + clip.left(), clip.w, out.row(y) + clip.left());
     // An item's place is kept while it does not move: finding its bounds again for every
-    // rectangle of every paint would cost more than the painting.
+    // rectangle of every paint would cost more than the painting. The logical pixels that
+    // touch the device rectangle hold every item that can reach into it.
+    const Rect area = toLogicalArea(clip);
     for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it) {
         const OverlayItem& item = *it->item;
         if ((item.moved_ ? item.place() : item.shownAt_).intersects(area))

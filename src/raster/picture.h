@@ -32,6 +32,8 @@ class Picture {
     // The picture at the surface's ratio, composed into out (the size of the surface's image)
     // inside the logical area: the image's pixels, then the overlay bottom-up.
     void compose(const Rect& area, Image& out) const;
+    // The same inside a rectangle of device pixels, into rows seen as the surface's image.
+    void composeDevice(const Rect& device, PixelRows out) const;
     Image composed() const;
     // The device pixels of a logical area, outward to whole pixels, inside the image.
     Rect toDeviceArea(const Rect& area) const;

@@ -155,13 +155,14 @@ int Surface::penDiameterAt(double width, double dpr) {
     return static_cast<int>(model::roundClamped(width * dpr, 1, maxPen));
 }
 
-Rect Surface::strokeOnto(Image& img, const Rect& clip, Point a, Point b, int diameter, Rgb color) {
+Rect Surface::strokeOnto(PixelRows img, const Rect& clip, Point a, Point b, int diameter,
+                         Rgb color) {
     Canvas cv(img, clip);
     stroke(cv, a, b, std::clamp(diameter, 1, maxPen), opaque | (color & rgbMask));
     return cv.changed();
 }
 
-Rect Surface::runsOnto(Image& img, const Rect& clip, const std::vector<GlyphRun>& runs, Point at,
+Rect Surface::runsOnto(PixelRows img, const Rect& clip, const std::vector<GlyphRun>& runs, Point at,
                        Rgb color) {
     Canvas cv(img, clip);
     paintRuns(cv, runs, at, opaque | (color & rgbMask));
@@ -261,7 +262,7 @@ void Surface::apply(const Settings& s) {
 }
 
 void Surface::writeColumns() const {
-    columns_.writeInto(image_);
+    columns_.writeInto(image_.rows());
 }
 
 const Image& Surface::image() const {

@@ -123,9 +123,10 @@ class Surface {
 
     // The same pen and text on another image, for what is shown above a surface: strokes of
     // the round pen and glyph runs, clipped, each giving the device pixels it painted.
-    static Rect strokeOnto(Image& img, const Rect& clip, Point a, Point b, int diameter, Rgb color);
-    static Rect runsOnto(Image& img, const Rect& clip, const std::vector<GlyphRun>& runs, Point at,
-                         Rgb color);
+    static Rect strokeOnto(PixelRows img, const Rect& clip, Point a, Point b, int diameter,
+                           Rgb color);
+    static Rect runsOnto(PixelRows img, const Rect& clip, const std::vector<GlyphRun>& runs,
+                         Point at, Rgb color);
     static int penDiameterAt(double width, double dpr);
     static Point toDeviceAt(double x, double y, double dpr);
 
@@ -206,7 +207,7 @@ class Surface {
 // drawing being made, held-back columns are written first where it crosses them, and the change
 // is reported.
 template <class Painting> void Surface::paint(Painting&& painting) {
-    Canvas cv(image_, image_.rect(), recording_ ? &recording_->runs : placing_, &columns_);
+    Canvas cv(image_.rows(), image_.rect(), recording_ ? &recording_->runs : placing_, &columns_);
     painting(cv);
     noteChange(cv.changed());
     notify();

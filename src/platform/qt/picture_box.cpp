@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace platform::qt {
 
@@ -26,6 +28,12 @@ raster::Rect fromQt(const QRect& r) {
 
 QRect toQt(const raster::Rect& r) {
     return {r.x, r.y, r.w, r.h};
+}
+
+// Pixels that hold 0xFFRRGGBB as the raster core writes them.
+bool isOpaquePixelFormat(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
@@ -118,8 +126,38 @@ void PictureBox::paintEvent(QPaintEvent* e) {
     const int inset = static_cast<int>(std::ceil(border * r - 1e-9));
     if (!contentsRect().contains(e->rect()))
         paintFrame(p, inset);
+    if (composeOntoDevice(p, inset))
+        return;
     for (const QRect& q : e->region())
         paintClient(p, inset, fromQt(q.translated(-contentsRect().topLeft())));
+}
+
+// Where the painter writes a window's buffer of 32-bit pixels at whole device pixels, the
+// picture is composed straight into it inside what this paint may reach: no copy in between,
+// and none of drawImage's own cost for every rectangle. Elsewhere (a grab, a fractional place)
+// it is composed apart and drawn.
+bool PictureBox::composeOntoDevice(QPainter& p, int inset) {
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const auto* buffer = static_cast<const QImage*>(device);
+    const QTransform t = p.deviceTransform();
+    const QRegion reach = engine->systemClip();
+    const bool wholePixels = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                             t.dy() == std::floor(t.dy()) && t.dx() >= 0 && t.dy() >= 0;
+    if (!isOpaquePixelFormat(buffer->format()) || !wholePixels || reach.isEmpty())
+        return false;
+    const int left = static_cast<int>(t.dx()) + inset, top = static_cast<int>(t.dy()) + inset;
+    const std::ptrdiff_t stride = buffer->bytesPerLine() / 4;
+    // The painter has made the buffer its own, so its pixels are written in place, as it does.
+    auto* pixels = reinterpret_cast<raster::Pixel*>(const_cast<uchar*>(buffer->constBits()));
+    const raster::PixelRows rows{pixels + top * stride + left, stride,
+                                 picture_.surface().image().width,
+                                 picture_.surface().image().height, picture_.devicePixelRatio()};
+    for (const QRect& q : reach)
+        picture_.composeDevice(fromQt((q & buffer->rect()).translated(-left, -top)), rows);
+    return true;
 }
 
 // Composes one rectangle of the client area and copies it, one to one, onto the device.

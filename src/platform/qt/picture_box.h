@@ -51,6 +51,7 @@ class PictureBox : public QFrame {
     friend class DamageRound;
     void paintFrame(class QPainter& p, int inset);
     void paintClient(class QPainter& p, int inset, const raster::Rect& client);
+    bool composeOntoDevice(class QPainter& p, int inset);
     const std::vector<QRect>& askForDamage();
     // Tells a screen reader that the texts of the image have changed.
     void announceTexts();
