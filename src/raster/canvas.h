@@ -9,6 +9,10 @@
 
 namespace raster {
 
+// A Cls fills the whole image, which is the step's yardstick, and a placed drawing's fills are
+// most of a step: on x86-64 the widest stores the processor has, chosen when the program starts.
+void fillPixels(Pixel* from, Pixel* to, Pixel color);
+
 inline constexpr Pixel opaque = 0xFF000000;
 inline constexpr Pixel rgbMask = 0x00FFFFFF;
 
@@ -105,14 +109,16 @@ class Canvas {
             Pixel* at = img_.row(b.y0 + dy) + b.x0 + dx;
             // A grid's and a pen's blocks are a pixel or two wide: a store a row beats a call.
             if (w == 1)
-                for (int j = 0; j < rows; ++j, at += stride)
-                    at[0] = b.color;
+                column(at, stride, rows, b.color);
             else if (w == 2)
                 for (int j = 0; j < rows; ++j, at += stride)
                     at[0] = at[1] = b.color;
-            else
+            else if (w < widePixels)
                 for (int j = 0; j < rows; ++j, at += stride)
                     std::fill(at, at + w, b.color);
+            else
+                for (int j = 0; j < rows; ++j, at += stride)
+                    fillPixels(at, at + w, b.color);
         }
     }
     // The device pixels painted so far.
@@ -123,6 +129,16 @@ class Canvas {
     const Rect clip;
 
   private:
+    // Four rows a turn: a grid's lines are long and one pixel wide.
+    static void column(Pixel* at, std::ptrdiff_t stride, int rows, Pixel color) {
+        int j = 0;
+        for (; j + 4 <= rows; j += 4, at += 4 * stride)
+            at[0] = at[stride] = at[2 * stride] = at[3 * stride] = color;
+        for (; j < rows; ++j, at += stride)
+            at[0] = color;
+    }
+    // From this width a call for the widest stores pays.
+    static constexpr int widePixels = 16;
     void include(int y, int x0, int x1) {
         minX_ = std::min(minX_, x0);
         maxX_ = std::max(maxX_, x1);

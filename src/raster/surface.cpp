@@ -13,12 +13,7 @@
 #include <utility>
 
 namespace raster {
-namespace {
 
-constexpr std::int64_t deviceLimit = std::int64_t{1} << 24;
-
-// A Cls fills the whole image, which is the step's yardstick: on x86-64 the widest stores the
-// processor has, chosen when the program starts.
 #if defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -34,6 +29,10 @@ void fillPixels(Pixel* from, Pixel* to, Pixel color) {
         std::memcpy(from, &two, sizeof two);
 #endif
 }
+
+namespace {
+
+constexpr std::int64_t deviceLimit = std::int64_t{1} << 24;
 
 int deviceLength(int logical, double dpr) {
     return static_cast<int>(std::ceil(logical * dpr - 1e-9));
