@@ -691,12 +691,12 @@ void TestSurface::blocksLeaveWhatRunsPaint() {
     QFETCH(Runs, runs);
     QFETCH(int, blocks);
     raster::Image painted(48, 16, 1), fromBlocks(48, 16, 1);
-    raster::Canvas direct(painted, painted.rect());
+    raster::Canvas direct(painted.rows(), painted.rect());
     for (const raster::Run& r : runs)
         direct.run(r.y, r.x0, r.x1, r.color);
     const raster::Rect bounds = raster::boundsOf(runs);
     const std::vector<raster::Block> found = raster::blocksOf(runs, bounds);
-    raster::Canvas(fromBlocks, fromBlocks.rect()).movedBlocks(found, 0, 0, bounds);
+    raster::Canvas(fromBlocks.rows(), fromBlocks.rect()).movedBlocks(found, 0, 0, bounds);
     QCOMPARE(fromBlocks.pixels, painted.pixels);
     if (blocks >= 0)
         QCOMPARE(static_cast<int>(found.size()), blocks);
