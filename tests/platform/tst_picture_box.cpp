@@ -131,7 +131,8 @@ void TestPictureBox::bufferShowsThePictures() {
     }
 }
 
-// A grab paints the box apart, frame and all: the same device pixels as on the window.
+// A grab paints the box apart, frame and all, at no offset: the same device pixels as on the
+// window, where the box may lie at a fractional place and be drawn rather than composed into.
 void TestPictureBox::grabShowsWhatTheBufferShows() {
     DesktopLesson form;
     platform::qt::Form1Window& w = form.window();
@@ -146,8 +147,15 @@ void TestPictureBox::grabShowsWhatTheBufferShows() {
     for (const Box& b : boxesOf(w)) {
         const QImage grabbed = b.widget->grab().toImage();
         QCOMPARE(grabbed.size(), (QSizeF(b.widget->size()) * r).toSize());
-        const QPoint at = (QPointF(b.widget->mapTo(&w, QPoint())) * r).toPoint();
-        const QRect wrong = differingFrom(*buffer, at, grabbed, covered).boundingRect();
+        const QPointF from = QPointF(b.widget->mapTo(&w, QPoint())) * r;
+        const QPointF to = from + QPointF(b.widget->width(), b.widget->height()) * r;
+        // The device pixels that lie wholly inside the box; the window's own fill may win the
+        // ones the box only partly covers.
+        const QRect inside(QPoint(int(std::ceil(from.x())), int(std::ceil(from.y()))),
+                           QPoint(int(std::floor(to.x())) - 1, int(std::floor(to.y())) - 1));
+        const QRect wrong = differingFrom(*buffer, from.toPoint(), grabbed,
+                                          covered + (QRegion(buffer->rect()) - inside))
+                                .boundingRect();
         QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 × %2 px from (%3, %4)")
                                                  .arg(wrong.width())
                                                  .arg(wrong.height())

@@ -92,8 +92,11 @@ void PictureBox::announceTexts() {
 // joined; gives the rectangles asked for, in the box's pixels.
 const std::vector<QRect>& PictureBox::askForDamage() {
     asked_.clear();
-    for (const raster::Rect& r : picture_.takeDamage()) {
-        asked_.push_back(toQt(r).translated(contentsRect().topLeft()));
+    const double r = devicePixelRatioF();
+    const int reach = r == std::floor(r) ? 0 : 1;
+    for (const raster::Rect& d : picture_.takeDamage()) {
+        asked_.push_back(
+            toQt(d).translated(contentsRect().topLeft()).adjusted(-reach, -reach, reach, reach));
         update(asked_.back());
     }
     return asked_;
