@@ -135,10 +135,10 @@ void PictureBox::paintEvent(QPaintEvent* e) {
         paintClient(p, inset, fromQt(q.translated(-contentsRect().topLeft())));
 }
 
-// Where the painter writes a window's buffer of 32-bit pixels at whole device pixels, the
-// picture is composed straight into it inside what this paint may reach: no copy in between,
-// and none of drawImage's own cost for every rectangle. Elsewhere (a grab, a fractional place)
-// it is composed apart and drawn.
+// Where the painter writes an image of 32-bit pixels (a window's buffer, a grab) at whole device
+// pixels, the picture is composed straight into it inside what this paint may reach: no copy
+// in between, and none of drawImage's own cost for every rectangle. Elsewhere (a fractional
+// place, a screen of 16 bits) it is composed apart and drawn.
 bool PictureBox::composeOntoDevice(QPainter& p, int inset) {
     QPaintEngine* engine = p.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
