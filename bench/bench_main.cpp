@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -95,6 +96,32 @@ void BM_drawFigure(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_drawFigure);
+
+// The figure at each step of a lesson on a board that has never shown it, as a window's first
+// run draws it: each piece near the gate is drawn and filled at each place, and kept as blocks.
+void BM_recordFigure(benchmark::State& st) {
+    const platform::qt::Form1Window w;
+    const raster::Surface& board = w.kokuban.surface();
+    model::LessonState s;
+    s.cells = {PieceKind::QuarterDisc, PieceKind::Triangle, PieceKind::Square};
+    std::optional<raster::Surface> fresh;
+    int step = model::lastStep;
+    for (auto _ : st) {
+        if (step == model::lastStep) {
+            fresh.emplace(board.width(), board.height(), raster::vbColor(0x008000), testGlyphs());
+            fresh->setDrawWidth(2);
+            fresh->setForeColor(lightYellow);
+            step = 0;
+        }
+        ++step;
+        const auto t0 = Clock::now();
+        fresh->cls();
+        blackboard::drawFigure(s, *fresh, false, static_cast<std::int16_t>(window::pX(step)));
+        benchmark::ClobberMemory();
+        st.SetIterationTime(seconds(Clock::now() - t0));
+    }
+}
+BENCHMARK(BM_recordFigure)->UseManualTime();
 
 // A window's first showing is the program's start-up, not the lesson's: on a real screen it
 // comes when the server has mapped the window, which may be well after show().

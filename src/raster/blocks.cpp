@@ -2,98 +2,10 @@
 #include "raster/blocks.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <utility>
 
 namespace raster {
-namespace {
-
-// Pixels x0..x1 of a row in one colour.
-struct Stretch {
-    int x0, x1;
-    Pixel color;
-};
-
-// What runs leave in one row: stretches in the order of their pixels, apart, and never two of
-// one colour touching, so each is a block's row as it stands. A run costs a few stretches'
-// work, whatever its length.
-class Row {
-  public:
-    void clear() { s_.clear(); }
-    const std::vector<Stretch>& stretches() const { return s_; }
-
-    void paint(int x0, int x1, Pixel c) {
-        // Drawing mostly goes left to right.
-        if (s_.empty() || x0 > s_.back().x1 + 1) {
-            s_.push_back({x0, x1, c});
-            return;
-        }
-        auto first = s_.begin();
-        while (first->x1 < x0 - 1)
-            ++first;
-        if (first->x1 == x0 - 1 && first->color != c)
-            ++first;
-        auto last = first;
-        while (last != s_.end() && (last->x0 <= x1 || (last->x0 == x1 + 1 && last->color == c)))
-            ++last;
-        // first..last: what the run covers, and what touches it in its colour.
-        std::array<Stretch, 3> now;
-        std::size_t n = 0;
-        std::optional<Stretch> right;
-        if (first != last) {
-            const Stretch a = *first, b = *std::prev(last);
-            if (a.x0 < x0 && a.color == c)
-                x0 = a.x0;
-            else if (a.x0 < x0)
-                now[n++] = {a.x0, x0 - 1, a.color};
-            if (b.x1 > x1 && b.color == c)
-                x1 = b.x1;
-            else if (b.x1 > x1)
-                right = Stretch{x1 + 1, b.x1, b.color};
-        }
-        now[n++] = {x0, x1, c};
-        if (right)
-            now[n++] = *right;
-        replace(first, last, now.data(), n);
-    }
-
-  private:
-    void replace(std::vector<Stretch>::iterator first, std::vector<Stretch>::iterator last,
-                 const Stretch* now, std::size_t n) {
-        const auto covered = static_cast<std::size_t>(last - first);
-        const std::size_t kept = std::min(covered, n);
-        std::copy_n(now, kept, first);
-        if (covered > n)
-            s_.erase(first + static_cast<std::ptrdiff_t>(n), last);
-        else
-            s_.insert(last, now + kept, now + n);
-    }
-
-    std::vector<Stretch> s_;
-};
-
-// The runs of each row of bounds, by index, each row's in the order painted.
-struct Rows {
-    std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> starts; // of each row, and the end of the last
-
-    Rows(const std::vector<Run>& runs, const Rect& bounds)
-        : order(runs.size()), starts(static_cast<std::size_t>(bounds.h) + 1, 0) {
-        for (const Run& r : runs)
-            ++starts[static_cast<std::size_t>(r.y - bounds.y) + 1];
-        for (std::size_t i = 1; i < starts.size(); ++i)
-            starts[i] += starts[i - 1];
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (std::uint32_t i = 0; i < runs.size(); ++i)
-            order[next[static_cast<std::size_t>(runs[i].y - bounds.y)]++] = i;
-    }
-};
-
-} // namespace
 
 Rect boundsOf(const std::vector<Run>& runs) {
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -106,42 +18,123 @@ Rect boundsOf(const std::vector<Run>& runs) {
     return runs.empty() ? Rect{} : Rect::fromCorners(left, top, right, bottom);
 }
 
-std::vector<Block> blocksOf(const std::vector<Run>& runs, const Rect& bounds) {
-    std::vector<Block> out;
+std::vector<Block> BlockFinder::blocksOf(const std::vector<Run>& runs, const Rect& bounds) {
+    out_.clear();
     if (std::any_of(runs.begin(), runs.end(),
                     [](const Run& r) { return (r.color & opaque) != opaque; })) {
         for (const Run& each : runs)
-            out.push_back({each.y, each.y, each.x0, each.x1, each.color});
-        return out;
+            out_.push_back({each.y, each.y, each.x0, each.x1, each.color});
+        return out_;
     }
-    const Rows rows(runs, bounds);
-    Row row;
-    // The blocks that reached the row above, in the order of their pixels, as each row's are.
-    std::vector<std::size_t> above, here;
+    sortRows(runs, bounds);
+    above_.clear();
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
         const auto i = static_cast<std::size_t>(y - bounds.y);
-        row.clear();
-        for (std::uint32_t k = rows.starts[i]; k < rows.starts[i + 1]; ++k) {
-            const Run& r = runs[rows.order[k]];
-            row.paint(r.x0, r.x1, r.color);
+        const auto first = byRow_.begin() + starts_[i], last = byRow_.begin() + starts_[i + 1];
+        row_.assign(first, last);
+        if (!joinOverlaps()) {
+            row_.clear();
+            std::for_each(first, last, [this](const Stretch& run) { paint(run); });
         }
-        here.clear();
-        std::size_t k = 0;
-        for (const Stretch& s : row.stretches()) {
-            while (k < above.size() && out[above[k]].x0 < s.x0)
-                ++k;
-            if (k < above.size() && out[above[k]].x0 == s.x0 && out[above[k]].x1 == s.x1 &&
-                out[above[k]].color == s.color) {
-                out[above[k]].y1 = y;
-                here.push_back(above[k]);
-            } else {
-                here.push_back(out.size());
-                out.push_back({y, y, s.x0, s.x1, s.color});
-            }
-        }
-        std::swap(above, here);
+        joinRow(y);
     }
-    return out;
+    return out_;
+}
+
+// A counting sort by row, which keeps each row's runs in their order.
+void BlockFinder::sortRows(const std::vector<Run>& runs, const Rect& bounds) {
+    byRow_.resize(runs.size());
+    starts_.assign(static_cast<std::size_t>(bounds.h) + 1, 0);
+    for (const Run& r : runs)
+        ++starts_[static_cast<std::size_t>(r.y - bounds.y) + 1];
+    for (std::size_t i = 1; i < starts_.size(); ++i)
+        starts_[i] += starts_[i - 1];
+    next_.assign(starts_.begin(), starts_.end() - 1);
+    for (const Run& r : runs)
+        byRow_[next_[static_cast<std::size_t>(r.y - bounds.y)]++] = {r.x0, r.x1, r.color};
+}
+
+// Where no two runs of the row overlap unless they have one colour, the order they were painted
+// in does not matter: sorted by place, each run joins the one before that it overlaps or
+// touches in its colour. Gives false where runs of two colours overlap.
+bool BlockFinder::joinOverlaps() {
+    // A row holds a few runs.
+    for (std::size_t i = 1; i < row_.size(); ++i) {
+        const Stretch s = row_[i];
+        std::size_t j = i;
+        for (; j > 0 && row_[j - 1].x0 > s.x0; --j)
+            row_[j] = row_[j - 1];
+        row_[j] = s;
+    }
+    std::size_t n = 0;
+    for (const Stretch& s : row_) {
+        if (n > 0 && s.x0 <= row_[n - 1].x1 + 1 && s.color == row_[n - 1].color)
+            row_[n - 1].x1 = std::max(row_[n - 1].x1, s.x1);
+        else if (n > 0 && s.x0 <= row_[n - 1].x1)
+            return false;
+        else
+            row_[n++] = s;
+    }
+    row_.resize(n);
+    return true;
+}
+
+// Paints a run over the row's stretches, in the order the runs were painted.
+void BlockFinder::paint(const Stretch& run) {
+    int x0 = run.x0, x1 = run.x1;
+    const Pixel c = run.color;
+    auto first = row_.begin();
+    while (first != row_.end() && first->x1 < x0 - 1)
+        ++first;
+    if (first != row_.end() && first->x1 == x0 - 1 && first->color != c)
+        ++first;
+    auto last = first;
+    while (last != row_.end() && (last->x0 <= x1 || (last->x0 == x1 + 1 && last->color == c)))
+        ++last;
+    // first..last: what the run covers, and what touches it in its colour.
+    Stretch now[3];
+    std::size_t n = 0;
+    const Stretch* tail = nullptr; // what stays of the last one beyond the run
+    if (first != last) {
+        const Stretch &a = *first, &b = *std::prev(last);
+        if (a.x0 < x0 && a.color == c)
+            x0 = a.x0;
+        else if (a.x0 < x0)
+            now[n++] = {a.x0, x0 - 1, a.color};
+        if (b.x1 > x1 && b.color == c)
+            x1 = b.x1;
+        else if (b.x1 > x1)
+            tail = &b;
+    }
+    now[n++] = {x0, x1, c};
+    if (tail)
+        now[n++] = {x1 + 1, tail->x1, tail->color};
+    const auto covered = static_cast<std::size_t>(last - first);
+    const std::size_t kept = std::min(covered, n);
+    std::copy(now, now + kept, first);
+    if (covered > n)
+        row_.erase(first + static_cast<std::ptrdiff_t>(n), last);
+    else
+        row_.insert(last, now + kept, now + n);
+}
+
+// Each stretch of the row goes on the block above that has its place and colour, or starts one.
+void BlockFinder::joinRow(int y) {
+    here_.clear();
+    std::size_t k = 0;
+    for (const Stretch& s : row_) {
+        while (k < above_.size() && above_[k].s.x0 < s.x0)
+            ++k;
+        if (k < above_.size() && above_[k].s.x0 == s.x0 && above_[k].s.x1 == s.x1 &&
+            above_[k].s.color == s.color) {
+            out_[above_[k].block].y1 = y;
+            here_.push_back(above_[k]);
+        } else {
+            here_.push_back({s, out_.size()});
+            out_.push_back({y, y, s.x0, s.x1, s.color});
+        }
+    }
+    std::swap(above_, here_);
 }
 
 } // namespace raster

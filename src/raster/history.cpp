@@ -377,7 +377,8 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
     // Recorded drawing is written at once, so what was held back goes first.
     writeColumns();
     PlacedDrawing d{name, at.phaseX, at.phaseY, settingsAbout(x, y), {}, {}, {}, {}, {}, {}};
-    std::vector<Run> runs;
+    std::vector<Run>& runs = placedRuns_;
+    runs.clear();
     placing_ = &runs;
     placingSpoilt_ = false;
     curUse_ = {};
@@ -392,7 +393,7 @@ void Surface::recordPlaced(const std::string& name, const Placement& at, double 
         return;
     const Point o = at.origin;
     d.bounds = bounds.translated(-o.x, -o.y);
-    d.blocks = blocksOf(runs, bounds);
+    d.blocks = blocks_.blocksOf(runs, bounds);
     for (Block& b : d.blocks) {
         b.y0 -= o.y;
         b.y1 -= o.y;

@@ -1,6 +1,7 @@
 // A drawing surface: a kept image of device pixels with the drawing settings of a picture box.
 #pragma once
 
+#include "raster/blocks.h"
 #include "raster/border_fill.h"
 #include "raster/canvas.h"
 #include "raster/colors.h"
@@ -187,6 +188,7 @@ class Surface {
     Stamp* recording_ = nullptr;
     std::vector<PlacedDrawing> placed_;
     std::vector<Run>* placing_ = nullptr; // the runs of the placed drawing being made
+    std::vector<Run> placedRuns_;         // kept, so that their memory is reused
     bool placingSpoilt_ = false;          // by a Cls inside it
     // Which coordinates of the current point drawing has set since a placed drawing began, and
     // whether it read one it had not set.
@@ -198,6 +200,7 @@ class Surface {
     }
     mutable HeldColumns columns_;
     BorderFill fill_;
+    BlockFinder blocks_;
     RingCache rings_;
     History history_;
     int keepingOff_ = 0; // inside a stamp's drawing, or drawing again

@@ -694,8 +694,12 @@ void TestSurface::blocksLeaveWhatRunsPaint() {
     raster::Canvas direct(painted.rows(), painted.rect());
     for (const raster::Run& r : runs)
         direct.run(r.y, r.x0, r.x1, r.color);
+    // The finder's kept lists start from another drawing.
+    raster::BlockFinder finder;
+    const Runs before = tangledRuns();
+    finder.blocksOf(before, raster::boundsOf(before));
     const raster::Rect bounds = raster::boundsOf(runs);
-    const std::vector<raster::Block> found = raster::blocksOf(runs, bounds);
+    const std::vector<raster::Block> found = finder.blocksOf(runs, bounds);
     raster::Canvas(fromBlocks.rows(), fromBlocks.rect()).movedBlocks(found, 0, 0, bounds);
     QCOMPARE(fromBlocks.pixels, painted.pixels);
     if (blocks >= 0)

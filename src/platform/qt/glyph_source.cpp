@@ -16,6 +16,26 @@ QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+bool lit(QRgb p) {
+    return (p & 0xFFFFFF) != 0;
+}
+
+// The first lit pixel of line from x on, or w. The scratch image is mostly its black margin,
+// so black is passed over eight pixels at a time.
+int nextLit(const QRgb* line, int x, int w) {
+    constexpr int chunk = 8;
+    for (; x + chunk <= w; x += chunk) {
+        QRgb any = 0;
+        for (int i = 0; i < chunk; ++i)
+            any |= line[x + i];
+        if (lit(any))
+            break;
+    }
+    while (x < w && !lit(line[x]))
+        ++x;
+    return x;
+}
+
 } // namespace
 
 QFont GlyphSource::fontFor(const raster::FontKey& key) {
@@ -64,13 +84,9 @@ std::vector<raster::GlyphRun> GlyphSource::render(const raster::FontKey& key,
     const int w = scratch.width();
     for (int y = 0; y < scratch.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < w;) {
-            if ((line[x] & 0xFFFFFF) == 0) {
-                ++x;
-                continue;
-            }
+        for (int x = nextLit(line, 0, w); x < w; x = nextLit(line, x, w)) {
             const int start = x;
-            while (x < w && (line[x] & 0xFFFFFF) != 0)
+            while (x < w && lit(line[x]))
                 ++x;
             out.push_back({y - margin, start - margin, x - 1 - margin});
         }
