@@ -4,6 +4,7 @@
 // usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]; TOLVANE_WEB_ENGINES names
 // the engines (all three by default), measured one after the other.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { click, drag, fill, pagePath, pause, waitState } from './common.mjs';
 import { engineNames, startEngine } from './engines.mjs';
 
@@ -24,48 +25,115 @@ async function firstFrame(engine, n, options = {}) {
   return median(firsts);
 }
 
+// The smallest step of the page's clock seen over a short spin.
+const clockStep = (page) => page.evaluate(() => {
+  let step = Infinity, last = performance.now();
+  for (const end = last + 20; last < end;) {
+    const t = performance.now();
+    if (t > last) step = Math.min(step, t - last);
+    last = t;
+  }
+  return step * 1000;
+});
+
+// A page gets the engine's finest clock only when cross-origin isolated: the same file, the
+// same code and pixels, served with the two headers that make it so. From a file, Firefox's
+// and WebKit's clock moves in whole milliseconds against a batch's five, and Chromium's in
+// tenths: a batch's figure would be a whole number of them.
+async function isolatedServer() {
+  const server = createServer((req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8',
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
+    res.end(readFileSync(pagePath));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/tolvane-kansu.html`, close: () => server.close() };
+}
+
 // Every view on, the mixed figure, as the native figure has it. Each batch: thirty 出す from B
-// through the exported handler, the canvas copies included; 最初に in between, untimed. And the
-// same steps through the handler alone, as the native figure times them, what they drew shown
-// in between, untimed. The native code is compiled before it runs; the page's is optimised
-// while it runs, so both kinds of batch are run untimed first until it has been, and the first
-// timed batch of each kind is also given apart.
+// through the exported handler, the canvas copies included; 最初に before it, outside the
+// interval. And the same steps through the handler alone, as the native figure times them, what
+// they drew shown in between, outside each step's interval. The native code is compiled before
+// it runs; the page's is optimised while it runs, so both kinds of batch are run untimed first
+// until it has been, and the first timed batch of each kind is also given apart. A figure is
+// the median of 15 blocks, each the mean step of four batches: the clock's rounding of each
+// interval, up or down, averages out over a block's 120, and the median leaves out the blocks
+// that the machine's other work slowed. The check beside it times ten whole batches in one
+// interval, 最初に included, less ten 最初に timed alike.
 async function stepFigures(page) {
   for (const id of ['Check1', 'Check2', 'Check3']) await click(page, id);
   await drag(page, 'mouse', 250, 50, 355, 225);
   await drag(page, 'mouse', 350, 50, 445, 225);
   await drag(page, 'mouse', 540, 50, 535, 225);
-  const { withCopy, handlerOnly, cold } = await page.evaluate(() => {
-    const Susumu = 4, Command2 = 6;
+  const figures = await page.evaluate(() => {
+    const Susumu = 4, Command2 = 6, steps = 30, perBlock = 4;
+    const saisho = () => window.tolvane.click(Command2);
     const batchWithCopy = () => {
-      window.tolvane.click(Command2);
+      saisho();
       const t0 = performance.now();
-      for (let i = 0; i < 30; ++i) window.tolvane.click(Susumu);
-      return (performance.now() - t0) / 30;
+      for (let i = 0; i < steps; ++i) window.tolvane.click(Susumu);
+      return performance.now() - t0;
     };
     const batchHandlerOnly = () => {
-      window.tolvane.click(Command2);
+      saisho();
       let sum = 0;
-      for (let i = 0; i < 30; ++i) {
+      for (let i = 0; i < steps; ++i) {
         const t0 = performance.now();
         window.tolvane.steps(1);
         sum += performance.now() - t0;
         window.tolvane.present();
       }
-      return sum / 30;
+      return sum;
     };
-    const cold = { withCopy: batchWithCopy(), handlerOnly: batchHandlerOnly() };
-    for (let b = 0; b < 30; ++b) {
-      batchWithCopy();
-      batchHandlerOnly();
+    const block = (batch) => {
+      let sum = 0;
+      for (let b = 0; b < perBlock; ++b) sum += batch();
+      return sum / (perBlock * steps);
+    };
+    // Ten whole batches in one interval, less ten 最初に timed alone, each after its 30 steps
+    // as in the batches: after them it costs twice what it does on a board just cleared.
+    const longRun = () => {
+      const t0 = performance.now();
+      for (let b = 0; b < 10; ++b) {
+        saisho();
+        for (let i = 0; i < steps; ++i) window.tolvane.click(Susumu);
+      }
+      const all = performance.now() - t0;
+      let saishoSum = 0;
+      for (let b = 0; b < 10; ++b) {
+        for (let i = 0; i < steps; ++i) window.tolvane.click(Susumu);
+        const t1 = performance.now();
+        saisho();
+        saishoSum += performance.now() - t1;
+      }
+      return (all - saishoSum) / (10 * steps);
+    };
+    const cold = { withCopy: batchWithCopy() / steps, handlerOnly: batchHandlerOnly() / steps };
+    // An engine swaps in its optimised code when its compiler is done, seconds in and at a time
+    // of its own, each function apart: the page is run until its step has stopped getting
+    // faster for a second, and for two seconds at least.
+    const start = performance.now();
+    let best = Infinity, bestAt = start;
+    for (let now = start; now - start < 2000 || (now - bestAt < 1000 && now - start < 10000);) {
+      const t = block(batchWithCopy);
+      block(batchHandlerOnly);
+      now = performance.now();
+      if (t < 0.97 * best) bestAt = now;
+      best = Math.min(best, t);
     }
-    const withCopy = [], handlerOnly = [];
-    for (let b = 0; b < 15; ++b) withCopy.push(batchWithCopy());
-    for (let b = 0; b < 15; ++b) handlerOnly.push(batchHandlerOnly());
-    return { withCopy, handlerOnly, cold };
+    const warmS = (performance.now() - start) / 1000;
+    const withCopy = [], handlerOnly = [], long = [];
+    for (let k = 0; k < 15; ++k) {
+      withCopy.push(block(batchWithCopy));
+      handlerOnly.push(block(batchHandlerOnly));
+      if (k % 5 === 4) long.push(longRun());
+    }
+    return { withCopy, handlerOnly, cold, long, warmS };
   });
-  return { stepUs: median(withCopy) * 1000, handlerUs: median(handlerOnly) * 1000,
-    coldStepUs: cold.withCopy * 1000, coldHandlerUs: cold.handlerOnly * 1000 };
+  const us = (ms) => ms * 1000;
+  return { stepUs: us(median(figures.withCopy)), handlerUs: us(median(figures.handlerOnly)),
+    coldStepUs: us(figures.cold.withCopy), coldHandlerUs: us(figures.cold.handlerOnly),
+    longRunUs: us(median(figures.long)), warmS: figures.warmS };
 }
 
 const threadNs = (pid) => {
@@ -197,9 +265,15 @@ async function figures(name) {
   const engine = await startEngine(name);
   const first = await firstFrame(engine, 9);
   const slowed = engine.can.slowdown ? await firstFrame(engine, 5, { slowdown: 4 }) : null;
+  const server = await isolatedServer();
+  const isolated = await engine.open({ viewport: { width: 1100, height: 720 }, url: server.url });
+  const fineClockUs = await clockStep(isolated);
+  const { stepUs, handlerUs, coldStepUs, coldHandlerUs, longRunUs, warmS } = await stepFigures(isolated);
+  await isolated.close();
+  server.close();
   const page = await engine.open({ viewport: { width: 1100, height: 720 } });
+  const fileClockUs = await clockStep(page);
   if (engine.can.cdp) await page.cdp.send('Performance.enable');
-  const { stepUs, handlerUs, coldStepUs, coldHandlerUs } = await stepFigures(page);
   const chromium = engine.can.cdp ? await chromiumCpu(engine.browser) : null;
   const roots = (await engine.pids()).map(String);
   const run = await runs(page, chromium ? chromium.cpuParts : async () => treeCpu(roots));
@@ -213,9 +287,12 @@ async function figures(name) {
   console.log(slowed === null
     ? '  first frame with the CPU slowed 4×: not measured, the engine\'s driver cannot slow its CPU (target < 800 ms)'
     : `  first frame with the CPU slowed 4× (median of 5): ${slowed.toFixed(0)} ms (target < 800 ms)`);
-  console.log(`  one full 出す step with every view on, in the page: ${handlerUs.toFixed(0)} µs through the handler, ` +
-    `${stepUs.toFixed(0)} µs through the export with the canvas copy; the first batch, while the page's code ` +
+  console.log(`  one full 出す step with every view on, in the page: ${handlerUs.toFixed(1)} µs through the handler, ` +
+    `${stepUs.toFixed(1)} µs through the export with the canvas copy; the first batch, while the page's code ` +
     `was still being optimised: ${coldHandlerUs.toFixed(0)} and ${coldStepUs.toFixed(0)} µs`);
+  console.log(`    the page's clock moves in steps of ${fileClockUs.toFixed(1)} µs opened from a file, ${fineClockUs.toFixed(1)} µs ` +
+    `served cross-origin isolated, as the step figures are taken, after ${warmS.toFixed(1)} s of untimed batches; ` +
+    `ten whole batches in one interval, 最初に included less its own time, give ${longRunUs.toFixed(1)} µs a step with the canvas copy`);
   if (nativeStepUs)
     console.log(`    native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
   if (nativeRepaintUs)
