@@ -1,8 +1,9 @@
 // The browser engines behind one small interface, so each test and figure runs in each of them.
 //
 // An engine: { name, can: { touch, pen, scale(s), cdp, slowdown }, open(options) -> page, pids(), stop() }.
-// open({ viewport, scale, touch, url, slowdown }) loads the page and resolves once it shows its
-// first green frame; slowdown (where can.slowdown) runs the page's CPU that many times slower.
+// open({ viewport, scale, touch, url, slowdown, before }) loads the page and resolves once it
+// shows its first green frame; slowdown (where can.slowdown) runs the page's CPU that many times
+// slower; before (where can.before), a function, runs in the page ahead of its own scripts.
 // pids() gives the engine's own processes, whose children are its browser. A page:
 //   evaluate(fn, arg)      fn run in the page with arg (JSON), its (awaited) result returned
 //   waitFor(fn, arg)       fn polled each frame until it returns something truthy
@@ -83,6 +84,7 @@ async function chromium() {
       if (u !== url && !u.startsWith('file:') && !u.startsWith('data:')) foreign.push(u);
     });
     await context.addInitScript(prelude);
+    if (options.before) await context.addInitScript(options.before);
     const pw = await context.newPage();
     const errors = [];
     pw.on('pageerror', (e) => errors.push(e.message));
@@ -122,7 +124,7 @@ async function chromium() {
       close: () => context.close(),
     };
   }
-  return { name: 'chromium', can: { touch: true, pen: true, scale: () => true, cdp: true, slowdown: true },
+  return { name: 'chromium', can: { touch: true, pen: true, scale: () => true, cdp: true, slowdown: true, before: true },
     open, foreign, browser, pids: () => [], stop: () => browser.close() };
 }
 
@@ -181,6 +183,7 @@ async function firefox() {
     let size = { ...viewport, deviceScaleFactor: scale, hasTouch: touch };
     await pp.setViewport(size);
     await pp.evaluateOnNewDocument(prelude);
+    if (options.before) await pp.evaluateOnNewDocument(options.before);
     const errors = [];
     pp.on('pageerror', (e) => errors.push(e.message));
     pp.on('console', (m) => {
@@ -205,7 +208,7 @@ async function firefox() {
     };
   }
   // Firefox's WebDriver presses a pen but does not move it.
-  return { name: 'firefox', can: { touch: true, pen: false, scale: () => true, cdp: false, slowdown: false },
+  return { name: 'firefox', can: { touch: true, pen: false, scale: () => true, cdp: false, slowdown: false, before: true },
     open, foreign, pids: () => [browser.process()?.pid].filter(Boolean), stop: () => browser.close() };
 }
 

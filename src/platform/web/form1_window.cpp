@@ -43,14 +43,15 @@ EM_JS(void, js_canvas_size, (int box, const char* id, int w, int h),
 // The page keeps one ImageData over the image in the heap and copies only the area from it.
 EM_JS(void, js_put,
       (int box, const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
-      { Tolvane.put(box, HEAPU8.buffer, rgba, width, height, x, y, w, h); });
+      { Tolvane.put(box, wasmMemory, rgba, width, height, x, y, w, h); });
+EM_JS(int, js_turns_pixels, (), { return Tolvane.turnsPixels() ? 1 : 0; });
 EM_JS(void, js_describe, (const char* id, const char* text),
       { Tolvane.describe(UTF8ToString(id), UTF8ToString(text)); });
 EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
 EM_JS(void, js_quit, (), { Tolvane.quit(); });
 
 // 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A. Two pixels at a time,
-// since the browser's code has no vector unit to rely on.
+// where the page cannot turn them with vectors.
 void toRgba(raster::Pixel* px, int n) {
     int i = 0;
     for (; i + 1 < n; i += 2) {
@@ -111,7 +112,8 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
       checks_(makeChecks()), combo1_("Combo1"),
       text1_("Text1"), boxes_{Box(kokuban, "kokuban", 0), Box(hyo, "hyo", 1),
                               Box(gamen, "gamen", 2)},
-      clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
+      clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight),
+      pageTurnsPixels_(js_turns_pixels() != 0) {
     js_title(window::caption);
     makeControls();
     combo1_.setText(window::control("Combo1").caption);
@@ -156,15 +158,17 @@ void Form1Window::present(Box& b) {
 }
 
 // The composed pixels of a logical area, 0xFFRRGGBB turned in place into the canvas's RGBA
-// bytes: compose writes every pixel of the area again before the next hand-over reads it.
+// bytes, here or by the page: compose writes every pixel of the area again before the next
+// hand-over reads it.
 void Form1Window::copyToCanvas(Box& b, const raster::Rect& area) {
     const raster::Picture& p = *b.picture;
     p.compose(area, b.composed);
     const raster::Rect d = p.toDeviceArea(area);
     if (d.isEmpty())
         return;
-    for (int y = d.top(); y <= d.bottom(); ++y)
-        toRgba(b.composed.row(y) + d.x, d.w);
+    if (!pageTurnsPixels_)
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            toRgba(b.composed.row(y) + d.x, d.w);
     js_put(b.index, reinterpret_cast<const std::uint8_t*>(b.composed.pixels.data()),
            b.composed.width, b.composed.height, d.x, d.y, d.w, d.h);
 }

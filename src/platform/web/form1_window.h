@@ -46,7 +46,7 @@ class Form1Window : public platform::Form1Window {
         raster::Picture* picture;
         std::string id;
         int index;
-        raster::Image composed; // where handed over, the canvas's RGBA bytes
+        raster::Image composed; // where handed over, turned into the canvas's RGBA bytes
         int textVersion = -1;
     };
     void present(Box& b);
@@ -60,6 +60,7 @@ class Form1Window : public platform::Form1Window {
     Pause pause_;
     std::array<Box, PictureCount> boxes_;
     int clientWidth_, clientHeight_;
+    bool pageTurnsPixels_;
     bool ended_ = false;
 };
 
