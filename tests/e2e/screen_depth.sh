@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The controls' captions and the readout are drawn alike on a 16-bit and on a 24-bit screen.
+# The controls' captions, the readout and the blackboard (composed into the window's buffer of
+# 32-bit pixels, or apart and drawn into one of 16) are drawn alike on a 16-bit and a 24-bit screen.
 # usage: screen_depth.sh TOLVANE
 set -euo pipefail
 app=$1
@@ -30,6 +31,7 @@ regions=(
     "81x26+376+24 方眼"
     "41x21+224+504 speed box"
     "40x20+224+480 速度"
+    "597x397+18+66 blackboard"
 )
 for entry in "${regions[@]}"; do
     read -r region what <<<"$entry"
