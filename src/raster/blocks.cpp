@@ -58,22 +58,25 @@ void BlockFinder::sortRows(const std::vector<Run>& runs, const Rect& bounds) {
 // in does not matter: sorted by place, each run joins the one before that it overlaps or
 // touches in its colour. Gives false where runs of two colours overlap.
 bool BlockFinder::joinOverlaps() {
+    Stretch* r = row_.data();
+    const std::size_t count = row_.size();
     // A row holds a few runs.
-    for (std::size_t i = 1; i < row_.size(); ++i) {
-        const Stretch s = row_[i];
+    for (std::size_t i = 1; i < count; ++i) {
+        const Stretch s = r[i];
         std::size_t j = i;
-        for (; j > 0 && row_[j - 1].x0 > s.x0; --j)
-            row_[j] = row_[j - 1];
-        row_[j] = s;
+        for (; j > 0 && r[j - 1].x0 > s.x0; --j)
+            r[j] = r[j - 1];
+        r[j] = s;
     }
-    std::size_t n = 0;
-    for (const Stretch& s : row_) {
-        if (n > 0 && s.x0 <= row_[n - 1].x1 + 1 && s.color == row_[n - 1].color)
-            row_[n - 1].x1 = std::max(row_[n - 1].x1, s.x1);
-        else if (n > 0 && s.x0 <= row_[n - 1].x1)
+    std::size_t n = count == 0 ? 0 : 1;
+    for (std::size_t i = 1; i < count; ++i) {
+        Stretch& before = r[n - 1];
+        if (r[i].x0 <= before.x1 + 1 && r[i].color == before.color)
+            before.x1 = std::max(before.x1, r[i].x1);
+        else if (r[i].x0 <= before.x1)
             return false;
         else
-            row_[n++] = s;
+            r[n++] = r[i];
     }
     row_.resize(n);
     return true;
@@ -121,14 +124,15 @@ void BlockFinder::paint(const Stretch& run) {
 // Each stretch of the row goes on the block above that has its place and colour, or starts one.
 void BlockFinder::joinRow(int y) {
     here_.clear();
+    const Open* above = above_.data();
+    const std::size_t count = above_.size();
     std::size_t k = 0;
     for (const Stretch& s : row_) {
-        while (k < above_.size() && above_[k].s.x0 < s.x0)
+        while (k < count && above[k].s.x0 < s.x0)
             ++k;
-        if (k < above_.size() && above_[k].s.x0 == s.x0 && above_[k].s.x1 == s.x1 &&
-            above_[k].s.color == s.color) {
-            out_[above_[k].block].y1 = y;
-            here_.push_back(above_[k]);
+        if (k < count && above[k].s == s) {
+            out_[above[k].block].y1 = y;
+            here_.push_back(above[k]);
         } else {
             here_.push_back({s, out_.size()});
             out_.push_back({y, y, s.x0, s.x1, s.color});

@@ -27,6 +27,7 @@ class BlockFinder {
     struct Stretch {
         int x0, x1;
         Pixel color;
+        bool operator==(const Stretch&) const = default;
     };
     // A block that reached the row above, and its stretch.
     struct Open {
