@@ -3,7 +3,6 @@
 #include "raster/history.h"
 
 #include "raster/blocks.h"
-
 #include "raster/surface.h"
 
 #include <algorithm>
@@ -295,7 +294,7 @@ void Surface::paintStamp(Stamp& st) {
     st.overdrawn = Rect{};
 }
 
-// A pupil's step moves a figure's pieces: each is painted from its kept runs instead of drawn
+// A pupil's step moves a figure's pieces: each is painted from its kept blocks instead of drawn
 // and filled again.
 void Surface::drawPlaced(const std::string& name, double x, double y,
                          const std::function<void(double, double)>& draw) {

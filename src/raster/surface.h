@@ -100,9 +100,9 @@ class Surface {
     // the settings as draw left them.
     void stamp(const std::string& name, const std::function<void()>& draw);
 
-    // Draws what draw draws about the point (x, y), which it is given, and keeps the runs it
+    // Draws what draw draws about the point (x, y), which it is given, and keeps the pixels it
     // painted under name and the settings it starts from. Drawn again under that name about
-    // another point, it paints those runs moved there where that gives the same pixels as
+    // another point, it paints those pixels moved there where that gives the same pixels as
     // drawing: whole logical points on a ratio of whole eighths, moved by whole device pixels
     // that keep every rounding tie as it was, and nothing cut by the image's edge. So draw
     // must use whole logical pixels about its point, must not Cls, and name must tell all

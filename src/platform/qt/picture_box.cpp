@@ -155,9 +155,9 @@ bool PictureBox::composeOntoDevice(QPainter& p, int inset) {
     const std::ptrdiff_t stride = buffer->bytesPerLine() / 4;
     // The painter has made the buffer its own, so its pixels are written in place, as it does.
     auto* pixels = reinterpret_cast<raster::Pixel*>(const_cast<uchar*>(buffer->constBits()));
-    const raster::PixelRows rows{pixels + top * stride + left, stride,
-                                 picture_.surface().image().width,
-                                 picture_.surface().image().height, picture_.devicePixelRatio()};
+    const raster::Image& image = picture_.surface().image();
+    const raster::PixelRows rows{pixels + top * stride + left, stride, image.width, image.height,
+                                 image.ratio};
     for (const QRect& q : reach)
         picture_.composeDevice(fromQt((q & buffer->rect()).translated(-left, -top)), rows);
     return true;
