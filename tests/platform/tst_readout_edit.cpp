@@ -5,11 +5,13 @@
 #include "platform/qt/readout_edit.h"
 #include "support/lesson.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -64,6 +66,11 @@ class TestReadoutEdit : public QObject {
         box->setText(text);
         twin->setText(text);
     }
+    // The box's text as the program sets it.
+    void showBothAsTheProgram(const QString& text) {
+        w().text1().setText(text.toStdString());
+        twin->setText(text);
+    }
     bool same() {
         const QImage a = shown(box);
         return !a.isNull() && a == shown(twin);
@@ -97,6 +104,10 @@ class TestReadoutEdit : public QObject {
     void caretWhileFocused();
     void clickAfterCopy_data();
     void clickAfterCopy();
+    void programTextsAreOnlyPainted();
+    void untakenTextIsTaken_data();
+    void untakenTextIsTaken();
+    void screenReaderReadsTheShownText();
     void keptImagesAreBounded();
     void nothingShowsThrough_data();
     void nothingShowsThrough();
@@ -240,6 +251,83 @@ void TestReadoutEdit::clickAfterCopy() {
         QApplication::sendEvent(b, &press);
     }
     QCOMPARE(box->cursorPosition(), twin->cursorPosition());
+}
+
+// A run's readouts, each already kept, are painted from their images without QLineEdit laying
+// out their text, and the program reads back what is shown.
+void TestReadoutEdit::programTextsAreOnlyPainted() {
+    for (int round = 0; round < 2; ++round) {
+        QSignalSpy laidOut(box, &QLineEdit::textChanged);
+        for (int step = 0; step <= 30; ++step) {
+            showBothAsTheProgram(readout(step));
+            QVERIFY2(same(), qPrintable(QString("round %1, step %2").arg(round).arg(step)));
+            QCOMPARE(QString::fromStdString(w().text1().text()), readout(step));
+        }
+        QCOMPARE(laidOut.isEmpty(), round == 1);
+    }
+}
+
+void TestReadoutEdit::untakenTextIsTaken_data() {
+    QTest::addColumn<Setting>("action");
+    QTest::newRow("tabbed into and typed in") << Setting([](QLineEdit& e) {
+        e.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&e, Qt::Key_End);
+        QTest::keyClick(&e, Qt::Key_5);
+    });
+    QTest::newRow("clicked") << Setting([](QLineEdit& e) {
+        const QPoint at = e.rect().center() + QPoint(3, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, e.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(&e, &press);
+    });
+    QTest::newRow("double-clicked") << Setting(
+        [](QLineEdit& e) { QTest::mouseDClick(&e, Qt::LeftButton, {}, e.rect().center()); });
+    QTest::newRow("bold") << Setting([](QLineEdit& e) {
+        QFont f = e.font();
+        f.setBold(true);
+        e.setFont(f);
+    });
+    QTest::newRow("resized") << Setting([](QLineEdit& e) { e.resize(e.width() + 10, e.height()); });
+}
+
+// A text the program showed without QLineEdit taking it is QLineEdit's own before anything can
+// read or change it: the pupil's keys and clicks, and a change of look. Each box is looked at
+// before the other takes the focus, which would clear its selection.
+void TestReadoutEdit::untakenTextIsTaken() {
+    QFETCH(Setting, action);
+    showBoth("12.75");
+    QVERIFY(same());
+    showBoth("1");
+    QVERIFY(same());
+    showBothAsTheProgram("12.75");
+    QVERIFY(same());
+    QCOMPARE(box->text(), QString("1"));
+    action(*box);
+    const QString text = box->text(), selected = box->selectedText();
+    const int cursor = box->cursorPosition();
+    action(*twin);
+    QCOMPARE(text, twin->text());
+    QCOMPARE(selected, twin->selectedText());
+    QCOMPARE(cursor, twin->cursorPosition());
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QVERIFY(same());
+}
+
+// A screen reader reads QLineEdit's text, so one starting takes the text shown.
+void TestReadoutEdit::screenReaderReadsTheShownText() {
+    for (const char* t : {"12.75", "1"}) {
+        showBoth(t);
+        QVERIFY(same());
+    }
+    showBothAsTheProgram("12.75");
+    QVERIFY(same());
+    QCOMPARE(box->text(), QString("1"));
+    QAccessible::setActive(true);
+    QAccessible::setActive(false);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value),
+             QString("12.75"));
+    QVERIFY(same());
 }
 
 // Whatever a pupil types, the box keeps a bounded number of images and still looks right.

@@ -170,7 +170,7 @@ class Monkey {
     void expectReadout(const char* what) {
         const QString x =
             QString::number((window::gateX - window::pX(s())) / double(window::pxPerCm), 'f', 1);
-        expect(w_.text1().widget()->text() == " " + x, what);
+        expect(QString::fromStdString(w_.text1().text()) == " " + x, what);
     }
 
     void clickSusumu() {

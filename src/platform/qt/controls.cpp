@@ -1,6 +1,5 @@
 // Buttons, check boxes, the speed box and the readout over Qt widgets, under the design's looks.
 #include "platform/qt/controls.h"
-#include "platform/qt/readout_edit.h"
 
 #include <QColor>
 #include <QPalette>
@@ -123,11 +122,11 @@ TextBox::TextBox(QWidget* parent, const QFont& font, QRect place)
 }
 
 std::string TextBox::text() const {
-    return w_->text().toStdString();
+    return w_->shownText().toStdString();
 }
 
 void TextBox::setText(std::string_view t) {
-    w_->setText(qstr(t));
+    w_->showText(qstr(t));
 }
 
 } // namespace platform::qt

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/qt/readout_edit.h"
 #include "raster/colors.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ class TextBox : public platform::TextField {
     QLineEdit* widget() const { return w_; }
 
   private:
-    QLineEdit* w_;
+    ReadoutEdit* w_;
 };
 
 } // namespace platform::qt

@@ -3,12 +3,14 @@
 
 #include <QBackingStore>
 #include <QDragEnterEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace platform::qt {
 
@@ -51,9 +53,52 @@ size_t qHash(const ReadoutEdit::Look& l, size_t seed) {
                       l.readOnly, l.frame, l.active, l.hovered, l.style);
 }
 
-// A new text is kept before it is painted, so that its first painting is already a copy.
+// Until the pixels QLineEdit leaves unpainted are known, a new text is kept before it is
+// painted, so that its first painting is already a copy; from then on its first painting is kept.
 ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::keepNow);
+    connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::keepBeforePainting);
+    QAccessible::installActivationObserver(this);
+}
+
+ReadoutEdit::~ReadoutEdit() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void ReadoutEdit::showText(const QString& text) {
+    if (showableUntaken(text)) {
+        if (untaken_ != text) {
+            untaken_ = text;
+            update();
+        }
+        return;
+    }
+    untaken_.reset();
+    setText(text);
+}
+
+QString ReadoutEdit::shownText() const {
+    return untaken_ ? *untaken_ : text();
+}
+
+// Setting the text leaves no selection, so a box without one looks, with the new text, as the
+// key of that text's kept image says.
+bool ReadoutEdit::showableUntaken(const QString& text) const {
+    if (QAccessible::isActive() || echoMode() != Normal || hasSelectedText() || !copyable())
+        return false;
+    Look look = lookNow();
+    look.text = text;
+    return kept_.contains(look);
+}
+
+void ReadoutEdit::catchUpText() {
+    if (untaken_)
+        setText(*std::exchange(untaken_, std::nullopt));
+}
+
+// A screen reader reads QLineEdit's text.
+void ReadoutEdit::accessibilityActiveChanged(bool active) {
+    if (active)
+        catchUpText();
 }
 
 ReadoutEdit::Look ReadoutEdit::lookNow() const {
@@ -61,7 +106,7 @@ ReadoutEdit::Look ReadoutEdit::lookNow() const {
     initStyleOption(&option);
     const QPalette& pal = palette();
     Look l;
-    l.text = displayText();
+    l.text = untaken_ ? *untaken_ : displayText();
     l.placeholder = placeholderText();
     l.room = style()
                  ->subElementRect(QStyle::SE_LineEditContents, &option, this)
@@ -106,22 +151,57 @@ void ReadoutEdit::keepLater() {
     });
 }
 
+// Inside a painting the text is kept from that painting.
+void ReadoutEdit::keepBeforePainting() {
+    if (unpaintedFor_ != bareOf(lookNow()) && !testAttribute(Qt::WA_WState_InPaintEvent))
+        keepNow();
+}
+
+// QLineEdit paints every pixel of the box but the unpainted ones, whatever lay under them, so
+// the window's pixels after a painting of the whole box are the image a rendering would give.
+bool ReadoutEdit::keepPainted(const QPaintEvent& e) {
+    const Look look = lookNow();
+    if (unpaintedFor_ != bareOf(look) || !(QRegion(rect()) - e.region()).isEmpty() ||
+        kept_.contains(look) || !keepable(look))
+        return false;
+    QPainter p(this);
+    p.setWorldTransform(QTransform::fromScale(1 / look.ratio, 1 / look.ratio));
+    const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QTransform t = p.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || t.type() > QTransform::TxTranslate ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const auto* painted = static_cast<const QImage*>(device);
+    const QRect box(QPoint(int(t.dx()), int(t.dy())), deviceSize(size(), look.ratio));
+    if (painted->format() != look.format || !painted->rect().contains(box))
+        return false;
+    QImage image = painted->copy(box);
+    image.setDevicePixelRatio(look.ratio);
+    keep(look, image);
+    return true;
+}
+
+// A pupil may type anything: the kept images stay few.
+void ReadoutEdit::keep(const Look& look, const QImage& painted) {
+    if (kept_.size() >= keptLimit)
+        kept_.clear();
+    kept_.insert(look, unpainted_.isEmpty() ? painted : withHoles(painted, unpainted_));
+}
+
 void ReadoutEdit::keepNow() {
     if (!copyable())
         return;
     const Look look = lookNow();
     if (kept_.contains(look) || !keepable(look))
         return;
-    // A pupil may type anything: the kept images stay few.
-    if (kept_.size() >= keptLimit)
-        kept_.clear();
+    catchUpText();
     const QImage onBlack = renderedOver(Qt::black, look);
     const Look bare = bareOf(look);
     if (unpaintedFor_ != bare) {
         unpainted_ = unpaintedPixels(onBlack, renderedOver(Qt::white, look));
         unpaintedFor_ = bare;
     }
-    kept_.insert(look, unpainted_.isEmpty() ? onBlack : withHoles(onBlack, unpainted_));
+    keep(look, onBlack);
 }
 
 // What the box's frame and ground depend on, and so the pixels QLineEdit leaves as they were:
@@ -171,16 +251,22 @@ bool ReadoutEdit::copyable() const {
 }
 
 void ReadoutEdit::paintEvent(QPaintEvent* e) {
+    // Set through QLineEdit's own calls after the text was shown, these show on its text.
+    if (echoMode() != Normal || hasSelectedText())
+        catchUpText();
     if (!copyable()) {
+        catchUpText();
         QLineEdit::paintEvent(e);
         scrollBehind_ = false;
         return;
     }
     const auto at = kept_.constFind(lookNow());
     if (at == kept_.cend()) {
+        catchUpText();
         QLineEdit::paintEvent(e);
         scrollBehind_ = false;
-        keepLater();
+        if (!keepPainted(*e))
+            keepLater();
         return;
     }
     QPainter p(this);
@@ -207,13 +293,22 @@ bool ReadoutEdit::event(QEvent* e) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
+        catchUpText();
         kept_.clear();
         break;
     case QEvent::FocusIn:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::DragEnter:
+        catchUpText();
         catchUpScroll();
+        break;
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+        catchUpText();
         break;
     default:
         break;
@@ -222,11 +317,13 @@ bool ReadoutEdit::event(QEvent* e) {
 }
 
 void ReadoutEdit::changeEvent(QEvent* e) {
+    catchUpText();
     kept_.clear();
     QLineEdit::changeEvent(e);
 }
 
 void ReadoutEdit::resizeEvent(QResizeEvent* e) {
+    catchUpText();
     kept_.clear();
     QLineEdit::resizeEvent(e);
 }

@@ -1,10 +1,13 @@
 // The readout's line edit, which repaints from kept copies of its own painting while unfocused.
 #pragma once
 
+#include <QAccessible>
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QRegion>
+
+#include <optional>
 
 namespace platform::qt {
 
@@ -13,9 +16,19 @@ namespace platform::qt {
 // painting that state again copies the image, so a run's changing readout costs a copy.
 // Focused (caret, typing, input method), under a drag or with a text that scrolls, it paints
 // as QLineEdit does every time.
-class ReadoutEdit : public QLineEdit {
+class ReadoutEdit : public QLineEdit, private QAccessible::ActivationObserver {
   public:
     explicit ReadoutEdit(QWidget* parent);
+    ~ReadoutEdit() override;
+
+    // The program's texts. A text the box would paint from a kept image is only painted while
+    // nothing can read QLineEdit's own (no focus, no pointer, no screen reader): QLineEdit's
+    // text layout for each step's readout cost more than the rest of the step. QLineEdit takes
+    // the text as soon as anything may read or change it; the program's own calls on the box
+    // are these two.
+    void showText(const QString& text);
+    // The text shown, which QLineEdit may not have taken yet.
+    QString shownText() const;
 
     // Everything QLineEdit's painting of an unfocused box depends on.
     struct Look {
@@ -48,11 +61,17 @@ class ReadoutEdit : public QLineEdit {
     void dropEvent(QDropEvent* e) override;
 
   private:
+    void accessibilityActiveChanged(bool active) override;
+    bool showableUntaken(const QString& text) const;
+    void catchUpText();
     Look lookNow() const;
     bool keepable(const Look& look) const;
     bool copyable() const;
     void keepLater();
+    void keepBeforePainting();
+    bool keepPainted(const QPaintEvent& e);
     void keepNow();
+    void keep(const Look& look, const QImage& painted);
     static Look bareOf(Look look);
     QImage renderedOver(Qt::GlobalColor ground, const Look& look);
     static QRegion unpaintedPixels(const QImage& onBlack, const QImage& onWhite);
@@ -60,6 +79,8 @@ class ReadoutEdit : public QLineEdit {
     void catchUpScroll();
 
     QHash<Look, QImage> kept_;
+    // A text shown that QLineEdit has not taken yet.
+    std::optional<QString> untaken_;
     // The device pixels QLineEdit leaves unpainted, for boxes that look as unpaintedFor_.
     QRegion unpainted_;
     Look unpaintedFor_;
