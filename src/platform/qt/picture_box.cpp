@@ -2,6 +2,7 @@
 #include "platform/qt/picture_box.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/painted_image.h"
 #include "window/form1_design.h"
 
 #include <QAccessible>
@@ -140,18 +141,14 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 // in between, and none of drawImage's own cost for every rectangle. Elsewhere (a fractional
 // place, a screen of 16 bits) it is composed apart and drawn.
 bool PictureBox::composeOntoDevice(QPainter& p, int inset) {
-    QPaintEngine* engine = p.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
+    const std::optional<PaintedImage> painted = paintedImage(p);
+    if (!painted)
         return false;
-    const auto* buffer = static_cast<const QImage*>(device);
-    const QTransform t = p.deviceTransform();
-    const QRegion reach = engine->systemClip();
-    const bool wholePixels = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-                             t.dy() == std::floor(t.dy()) && t.dx() >= 0 && t.dy() >= 0;
-    if (!isOpaquePixelFormat(buffer->format()) || !wholePixels || reach.isEmpty())
+    const QImage* buffer = painted->image;
+    const QRegion reach = p.paintEngine()->systemClip();
+    if (!isOpaquePixelFormat(buffer->format()) || reach.isEmpty())
         return false;
-    const int left = static_cast<int>(t.dx()) + inset, top = static_cast<int>(t.dy()) + inset;
+    const int left = painted->origin.x() + inset, top = painted->origin.y() + inset;
     const std::ptrdiff_t stride = buffer->bytesPerLine() / 4;
     // The painter has made the buffer its own, so its pixels are written in place, as it does.
     auto* pixels = reinterpret_cast<raster::Pixel*>(const_cast<uchar*>(buffer->constBits()));

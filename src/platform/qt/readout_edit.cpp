@@ -1,9 +1,10 @@
 // The readout's line edit: copies of QLineEdit's own painting, keyed on what that painting shows.
 #include "platform/qt/readout_edit.h"
 
+#include "platform/qt/painted_image.h"
+
 #include <QBackingStore>
 #include <QDragEnterEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -166,16 +167,13 @@ bool ReadoutEdit::keepPainted(const QPaintEvent& e) {
         return false;
     QPainter p(this);
     p.setWorldTransform(QTransform::fromScale(1 / look.ratio, 1 / look.ratio));
-    const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    const QTransform t = p.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || t.type() > QTransform::TxTranslate ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    const std::optional<PaintedImage> painted = paintedImage(p);
+    if (!painted)
         return false;
-    const auto* painted = static_cast<const QImage*>(device);
-    const QRect box(QPoint(int(t.dx()), int(t.dy())), deviceSize(size(), look.ratio));
-    if (painted->format() != look.format || !painted->rect().contains(box))
+    const QRect box(painted->origin, deviceSize(size(), look.ratio));
+    if (painted->image->format() != look.format || !painted->image->rect().contains(box))
         return false;
-    QImage image = painted->copy(box);
+    QImage image = painted->image->copy(box);
     image.setDevicePixelRatio(look.ratio);
     keep(look, image);
     return true;
@@ -202,6 +200,12 @@ void ReadoutEdit::keepNow() {
         unpaintedFor_ = bare;
     }
     keep(look, onBlack);
+}
+
+// Without its image a text shown must be QLineEdit's to paint.
+void ReadoutEdit::forgetKept() {
+    catchUpText();
+    kept_.clear();
 }
 
 // What the box's frame and ground depend on, and so the pixels QLineEdit leaves as they were:
@@ -254,18 +258,13 @@ void ReadoutEdit::paintEvent(QPaintEvent* e) {
     // Set through QLineEdit's own calls after the text was shown, these show on its text.
     if (echoMode() != Normal || hasSelectedText())
         catchUpText();
-    if (!copyable()) {
-        catchUpText();
-        QLineEdit::paintEvent(e);
-        scrollBehind_ = false;
-        return;
-    }
-    const auto at = kept_.constFind(lookNow());
+    const bool copy = copyable();
+    const auto at = copy ? kept_.constFind(lookNow()) : kept_.cend();
     if (at == kept_.cend()) {
         catchUpText();
         QLineEdit::paintEvent(e);
         scrollBehind_ = false;
-        if (!keepPainted(*e))
+        if (copy && !keepPainted(*e))
             keepLater();
         return;
     }
@@ -293,8 +292,7 @@ bool ReadoutEdit::event(QEvent* e) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
-        catchUpText();
-        kept_.clear();
+        forgetKept();
         break;
     case QEvent::FocusIn:
     case QEvent::MouseButtonPress:
@@ -317,14 +315,12 @@ bool ReadoutEdit::event(QEvent* e) {
 }
 
 void ReadoutEdit::changeEvent(QEvent* e) {
-    catchUpText();
-    kept_.clear();
+    forgetKept();
     QLineEdit::changeEvent(e);
 }
 
 void ReadoutEdit::resizeEvent(QResizeEvent* e) {
-    catchUpText();
-    kept_.clear();
+    forgetKept();
     QLineEdit::resizeEvent(e);
 }
 

@@ -72,6 +72,7 @@ class ReadoutEdit : public QLineEdit, private QAccessible::ActivationObserver {
     bool keepPainted(const QPaintEvent& e);
     void keepNow();
     void keep(const Look& look, const QImage& painted);
+    void forgetKept();
     static Look bareOf(Look look);
     QImage renderedOver(Qt::GlobalColor ground, const Look& look);
     static QRegion unpaintedPixels(const QImage& onBlack, const QImage& onWhite);

@@ -1,0 +1,24 @@
+// The image under a painter, for those who write or read its pixels in place.
+#include "platform/qt/painted_image.h"
+
+#include <QPaintEngine>
+#include <QTransform>
+
+#include <cmath>
+
+namespace platform::qt {
+
+std::optional<PaintedImage> paintedImage(const QPainter& p) {
+    const QPaintEngine* engine = p.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()) || t.dx() < 0 || t.dy() < 0)
+        return {};
+    return PaintedImage{static_cast<const QImage*>(device),
+                        QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()))};
+}
+
+} // namespace platform::qt

@@ -1,0 +1,21 @@
+// Where a painter writes pixels straight into an image: a window's buffer or a grab.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+
+#include <optional>
+
+namespace platform::qt {
+
+struct PaintedImage {
+    const QImage* image;
+    QPoint origin; // the device pixel the painter's (0, 0) falls on
+};
+
+// The image the painter writes into, where its transformation only moves by whole device
+// pixels into the image; nothing for any other device or a place between pixels.
+std::optional<PaintedImage> paintedImage(const QPainter& p);
+
+} // namespace platform::qt
