@@ -4,6 +4,7 @@
 #include "raster/image.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace raster {
 // A Cls fills the whole image, which is the step's yardstick, and a placed drawing's fills are
 // most of a step: on x86-64 the widest stores the processor has, chosen when the program starts.
 void fillPixels(Pixel* from, Pixel* to, Pixel color);
+// rows rows of w pixels from at, stride pixels apart, in one colour.
+void fillRows(Pixel* at, std::ptrdiff_t stride, int w, int rows, Pixel color);
 
 inline constexpr Pixel opaque = 0xFF000000;
 inline constexpr Pixel rgbMask = 0x00FFFFFF;
@@ -117,8 +120,7 @@ class Canvas {
                 for (int j = 0; j < rows; ++j, at += stride)
                     std::fill(at, at + w, b.color);
             else
-                for (int j = 0; j < rows; ++j, at += stride)
-                    fillPixels(at, at + w, b.color);
+                fillRows(at, stride, w, rows, b.color);
         }
     }
     // The device pixels painted so far.

@@ -30,6 +30,16 @@ void fillPixels(Pixel* from, Pixel* to, Pixel color) {
 #endif
 }
 
+// The first row filled, the others copied from it: a copy is one bulk instruction everywhere,
+// where a fill without vectors (as in the browser) stores two pixels at a time.
+void fillRows(Pixel* at, std::ptrdiff_t stride, int w, int rows, Pixel color) {
+    if (rows <= 0 || w <= 0)
+        return;
+    fillPixels(at, at + w, color);
+    for (Pixel* row = at + stride; --rows > 0; row += stride)
+        std::memcpy(row, at, static_cast<std::size_t>(w) * sizeof(Pixel));
+}
+
 namespace {
 
 constexpr std::int64_t deviceLimit = std::int64_t{1} << 24;
