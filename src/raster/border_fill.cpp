@@ -16,8 +16,8 @@ Rect BorderFill::fill(Image& img, Point seed, Rgb border, Rgb color, std::vector
     img_ = &img;
     w_ = img.width;
     h_ = img.height;
-    border_ = border & rgbMask;
-    color_ = opaque | (color & rgbMask);
+    border_ = pixelOf(border) & rgbMask;
+    color_ = pixelOf(color);
     left_ = top_ = std::numeric_limits<int>::max();
     right_ = bottom_ = std::numeric_limits<int>::min();
     pending_.clear();

@@ -1,6 +1,7 @@
-// A buffer of device pixels, 0xFFRRGGBB row by row, tagged with its device pixels per logical one.
+// A buffer of device pixels, opaque, row by row, tagged with its device pixels per logical one.
 #pragma once
 
+#include "raster/colors.h"
 #include "raster/geometry.h"
 
 #include <cmath>
@@ -11,6 +12,26 @@
 namespace raster {
 
 using Pixel = std::uint32_t;
+
+// A pixel lies in memory in the byte order of the screen it goes to, so that it is handed over
+// as it lies: B, G, R, A (0xFFRRGGBB) as Qt's 32-bit images take it, or R, G, B, A as a
+// browser's canvas does, where the build defines TOLVANE_PIXELS_RGBA. Colours go in and come
+// out as 0xRRGGBB either way; the alpha byte is the top one in both.
+constexpr Pixel pixelOf(Rgb c) {
+#if defined(TOLVANE_PIXELS_RGBA)
+    return 0xFF000000u | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+#else
+    return 0xFF000000u | (c & 0xFFFFFFu);
+#endif
+}
+
+constexpr Rgb rgbOf(Pixel p) {
+#if defined(TOLVANE_PIXELS_RGBA)
+    return (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+#else
+    return p & 0xFFFFFFu;
+#endif
+}
 
 // A ratio that is not a positive number stands for 1.
 inline double saneRatio(double dpr) {
@@ -58,7 +79,7 @@ inline std::uint64_t pictureHash(const Image& img) {
     mix(static_cast<std::uint32_t>(img.width));
     mix(static_cast<std::uint32_t>(img.height));
     for (const Pixel p : img.pixels)
-        mix(p & 0xFFFFFF);
+        mix(rgbOf(p));
     return h;
 }
 

@@ -90,7 +90,7 @@ void OverlayLine::paint(PixelRows out, const Rect& clip) const {
         const Point b = level ? Surface::toDeviceAt(std::max(x1, x2), y1 + half, r)
                               : Surface::toDeviceAt(x1 + half, std::max(y1, y2), r);
         const Rect band = Rect::fromCorners(a.x, a.y, b.x - 1, b.y - 1) & clip;
-        const Pixel c = 0xFF000000 | (color_ & 0xFFFFFF);
+        const Pixel c = pixelOf(color_);
         for (int y = band.top(); y <= band.bottom(); ++y)
             std::fill(out.row(y) + band.left(), out.row(y) + band.right() + 1, c);
         return;
@@ -158,7 +158,7 @@ void OverlayLabel::paint(PixelRows out, const Rect& clip) const {
     if (look_.opaque) {
         const Point end = Surface::toDeviceAt(left + width(), top + height(), r);
         const Rect back = Rect::fromCorners(at.x, at.y, end.x - 1, end.y - 1) & clip;
-        const Pixel c = 0xFF000000 | (look_.back & 0xFFFFFF);
+        const Pixel c = pixelOf(look_.back);
         for (int y = back.top(); y <= back.bottom(); ++y)
             std::fill(out.row(y) + back.left(), out.row(y) + back.right() + 1, c);
     }

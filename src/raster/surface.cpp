@@ -91,11 +91,10 @@ void Surface::clearPixels() {
     const Rect area = changedSinceCls_ & image_.rect();
     if (area == image_.rect())
         fillPixels(image_.pixels.data(), image_.pixels.data() + image_.pixels.size(),
-                   opaque | back_);
-    else
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            fillPixels(image_.row(y) + area.left(), image_.row(y) + area.right() + 1,
-                       opaque | back_);
+                   pixelOf(back_));
+    else if (!area.isEmpty())
+        fillRows(image_.row(area.top()) + area.left(), image_.width, area.w, area.h,
+                 pixelOf(back_));
     for (auto& [name, st] : stamps_)
         st.overdrawn = image_.rect();
     if (recording_)
@@ -140,7 +139,7 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Rgb
     keep(LineCall{x1, y1, x2, y2, color});
     const int d = penDiameter();
     const Point a = toDevice(x1, y1), b = toDevice(x2, y2);
-    const Pixel c = opaque | (color.value_or(fore_) & rgbMask);
+    const Pixel c = pixelOf(color.value_or(fore_));
     curX_ = x2;
     curY_ = y2;
     curUse_.setX = curUse_.setY = true;
@@ -167,14 +166,14 @@ int Surface::penDiameterAt(double width, double dpr) {
 Rect Surface::strokeOnto(PixelRows img, const Rect& clip, Point a, Point b, int diameter,
                          Rgb color) {
     Canvas cv(img, clip);
-    stroke(cv, a, b, std::clamp(diameter, 1, maxPen), opaque | (color & rgbMask));
+    stroke(cv, a, b, std::clamp(diameter, 1, maxPen), pixelOf(color));
     return cv.changed();
 }
 
 Rect Surface::runsOnto(PixelRows img, const Rect& clip, const std::vector<GlyphRun>& runs, Point at,
                        Rgb color) {
     Canvas cv(img, clip);
-    paintRuns(cv, runs, at, opaque | (color & rgbMask));
+    paintRuns(cv, runs, at, pixelOf(color));
     return cv.changed();
 }
 
@@ -191,7 +190,7 @@ void Surface::circleArc(double cx, double cy, double r, float start, float end) 
     if (sweep == 0)
         sweep = twoPi;
     const double radius = std::min(std::abs(r) * dpr_, double(deviceLimit));
-    const Pixel color = opaque | (fore_ & rgbMask);
+    const Pixel color = pixelOf(fore_);
     paint([&](Canvas& cv) { arc(cv, centre, radius, d, start, sweep, color, rings_); });
 }
 
@@ -223,7 +222,7 @@ void Surface::print(std::string_view utf8) {
     keep(PrintCall{std::string(utf8)});
     if (!image_.isNull() && !utf8.empty()) {
         const Point at = toDevice(curX_, curY_);
-        const Pixel color = opaque | (fore_ & rgbMask);
+        const Pixel color = pixelOf(fore_);
         const std::vector<GlyphRun>& runs = glyphRuns(printFontKey(dpr_), utf8);
         curX_ = 0;
         curY_ += lineHeight();
@@ -284,7 +283,7 @@ Rgb Surface::pixel(int x, int y) const {
     const Point d = toDevice(x, y);
     if (!image_.rect().contains(d.x, d.y))
         return noPixel;
-    return image_.at(d.x, d.y) & rgbMask;
+    return rgbOf(image_.at(d.x, d.y));
 }
 
 Point Surface::toDevice(double x, double y) const {

@@ -97,19 +97,6 @@ for (const [how, ratio] of [['mouse', 1], ['mouse', 1.5], ['mouse', 2], ['touch'
     }, how === 'mouse' ? null : how);
   }
 
-// Where the engine has no vector instructions the program turns the pixels into the canvas's
-// byte order itself: the same pictures reach the screen.
-test('the canvases show the golden pictures where the page cannot turn their pixels with vectors', async () => {
-  if (!engine.can.before) return;
-  const seq = goldenSequences().find((q) => q.name === 'worked-example');
-  const page = await engine.open({ before: () => { WebAssembly.validate = () => false; } });
-  equal(await page.evaluate(() => Tolvane.turnsPixels()), false, 'the page turns the pixels');
-  for (const e of seq.events) await play(page, 'mouse', e);
-  for (const [box, expected] of Object.entries(seq.expected))
-    equal(await shownHash(page, box), expected, `${box} shown`);
-  await done(page);
-});
-
 // The canvases are fed from a view of the program's memory, which its growth takes away: the
 // pictures drawn after the growth must reach the screen all the same.
 test('the canvases show every picture drawn after the program\'s memory grew', async () => {

@@ -155,7 +155,7 @@ def licences(licence_path, font_copyright, version):
 def main():
     logging.getLogger("fontTools").setLevel(logging.ERROR)  # its notes on dropped tables
     ap = argparse.ArgumentParser()
-    for name in ("template", "css", "page-js", "turn-wasm", "program-js", "font-text", "icon",
+    for name in ("template", "css", "page-js", "program-js", "font-text", "icon",
                  "font", "font-copyright", "licence", "version", "out"):
         ap.add_argument("--" + name, required=True)
     # The web app's folder and what only it holds.
@@ -164,9 +164,6 @@ def main():
     a = ap.parse_args()
     read = lambda p: open(p, encoding="utf-8").read()
     template, css, page_js, program_js = map(read, (a.template, a.css, a.page_js, a.program_js))
-    # The page's own module, built from its source, travels inside the page's script.
-    page_js = one_file(page_js, {"@TURN_PIXELS_WASM@": base64.b64encode(
-        open(a.turn_wasm, "rb").read()).decode("ascii")})
     # The captions come from the window's design, which the program carries.
     font_url, font_format = font_subset(a.font, used_characters(template, page_js,
                                                                 read(a.font_text)))

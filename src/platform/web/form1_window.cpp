@@ -6,8 +6,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -44,26 +42,10 @@ EM_JS(void, js_canvas_size, (int box, const char* id, int w, int h),
 EM_JS(void, js_put,
       (int box, const uint8_t* rgba, int width, int height, int x, int y, int w, int h),
       { Tolvane.put(box, wasmMemory, rgba, width, height, x, y, w, h); });
-EM_JS(int, js_turns_pixels, (), { return Tolvane.turnsPixels() ? 1 : 0; });
 EM_JS(void, js_describe, (const char* id, const char* text),
       { Tolvane.describe(UTF8ToString(id), UTF8ToString(text)); });
 EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
 EM_JS(void, js_quit, (), { Tolvane.quit(); });
-
-// 0xFFRRGGBB lies in memory as B, G, R, A; the canvas wants R, G, B, A. Two pixels at a time,
-// where the page cannot turn them with vectors.
-void toRgba(raster::Pixel* px, int n) {
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        std::uint64_t two;
-        std::memcpy(&two, px + i, sizeof two);
-        two = (two & 0xFF00FF00FF00FF00u) | ((two >> 16) & 0x000000FF000000FFu) |
-              ((two & 0x000000FF000000FFu) << 16);
-        std::memcpy(px + i, &two, sizeof two);
-    }
-    if (i < n)
-        px[i] = (px[i] & 0xFF00FF00u) | ((px[i] >> 16) & 0xFFu) | ((px[i] & 0xFFu) << 16);
-}
 
 int tabIndexOf(std::string_view name) {
     const auto at = std::find(window::tabOrder.begin(), window::tabOrder.end(), name);
@@ -112,8 +94,7 @@ Form1Window::Form1Window(const BakedGlyphSource& glyphs, double ratio)
       checks_(makeChecks()), combo1_("Combo1"),
       text1_("Text1"), boxes_{Box(kokuban, "kokuban", 0), Box(hyo, "hyo", 1),
                               Box(gamen, "gamen", 2)},
-      clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight),
-      pageTurnsPixels_(js_turns_pixels() != 0) {
+      clientWidth_(window::designClientWidth), clientHeight_(window::designClientHeight) {
     js_title(window::caption);
     makeControls();
     combo1_.setText(window::control("Combo1").caption);
@@ -157,18 +138,14 @@ void Form1Window::present(Box& b) {
     }
 }
 
-// The composed pixels of a logical area, 0xFFRRGGBB turned in place into the canvas's RGBA
-// bytes, here or by the page: compose writes every pixel of the area again before the next
-// hand-over reads it.
+// The composed pixels of a logical area, already in the canvas's byte order, R, G, B, A, as
+// this build's pixels lie.
 void Form1Window::copyToCanvas(Box& b, const raster::Rect& area) {
     const raster::Picture& p = *b.picture;
     p.compose(area, b.composed);
     const raster::Rect d = p.toDeviceArea(area);
     if (d.isEmpty())
         return;
-    if (!pageTurnsPixels_)
-        for (int y = d.top(); y <= d.bottom(); ++y)
-            toRgba(b.composed.row(y) + d.x, d.w);
     js_put(b.index, reinterpret_cast<const std::uint8_t*>(b.composed.pixels.data()),
            b.composed.width, b.composed.height, d.x, d.y, d.w, d.h);
 }

@@ -60,7 +60,6 @@ class Form1Window : public platform::Form1Window {
     Pause pause_;
     std::array<Box, PictureCount> boxes_;
     int clientWidth_, clientHeight_;
-    bool pageTurnsPixels_;
     bool ended_ = false;
 };
 

@@ -521,33 +521,6 @@ var Tolvane = (() => {
     document.body.replaceChildren(byId('refused').content.cloneNode(true));
   }
 
-  // The program's pixels, 0xFFRRGGBB, lie in memory as B, G, R, A; the canvas takes R, G, B, A.
-  // Where the engine has vector instructions, a module of its own over the program's memory
-  // turns them four pixels at an instruction (its source is turn_pixels.cpp beside this file);
-  // the program, built without vectors for the engines that have none, turns two at a time, at
-  // about three times the cost.
-  const toRgbaModule = Uint8Array.from(atob('@TURN_PIXELS_WASM@'), (c) => c.charCodeAt(0));
-  const vectorsRun = () => {
-    try {
-      return WebAssembly.validate(toRgbaModule);
-    } catch {
-      return false;
-    }
-  };
-  const toRgba = vectorsRun() ? (() => {
-    let memory = null, turn = null;
-    return {
-      of(m) {
-        if (m !== memory) {
-          memory = m;
-          turn = new WebAssembly.Instance(new WebAssembly.Module(toRgbaModule), { env: { memory: m } })
-            .exports.turn;
-        }
-        return turn;
-      },
-    };
-  })() : null;
-
   // The readout's distance is told once it has settled, at the end of a step or of a run,
   // not at each of a run's steps.
   const spoken = document.createElement('div');
@@ -607,10 +580,9 @@ var Tolvane = (() => {
       placeCanvas(c);
       pictures[box] = { context: contexts[id], image: null };
     },
-    turnsPixels: () => toRgba !== null,
-    // The ImageData views the program's image where it lies; it is made again only when the
-    // image moves or the heap grows, which leaves the old view empty. Where the page turns the
-    // pixels, the area's are turned here, just before they are handed over.
+    // The ImageData views the program's image where it lies, its pixels already in the canvas's
+    // byte order; it is made again only when the image moves or the heap grows, which leaves the
+    // old view empty.
     put(box, memory, at, width, height, x, y, w, h) {
       const p = pictures[box];
       const heap = memory.buffer;
@@ -619,7 +591,6 @@ var Tolvane = (() => {
         p.heap = heap;
         p.at = at;
       }
-      if (toRgba) toRgba.of(memory)(at + 4 * (y * width + x), 4 * width, w, h);
       p.context.putImageData(p.image, 0, 0, x, y, w, h);
     },
     // A write of what an element already holds is left out: it would still cost a style
