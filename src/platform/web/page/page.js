@@ -10,7 +10,7 @@ var Tolvane = (() => {
   const byId = (id) => document.getElementById(id);
   const stage = byId('stage');
   const form = byId('Form1');
-  const canvases = {}, contexts = {}, pictures = [];
+  const canvases = {}, contexts = {}, pictures = [], described = {};
   let formW = 630, formH = 541, ready = false, ended = false;
   let wakeSleep = null;
   // A task as soon as the browser can run one, without the clamping of timers.
@@ -594,10 +594,12 @@ var Tolvane = (() => {
       p.context.putImageData(p.image, 0, 0, x, y, w, h);
     },
     // A write of what an element already holds is left out: it would still cost a style
-    // recalculation, and a step repeats several (ストップ enabled, the same description).
+    // recalculation, and a step repeats several (ストップ enabled, the same description). Only
+    // the page writes the descriptions, so the last one written is what each element holds.
     describe(id, text) {
-      const el = byId(id);
-      if (el.getAttribute('aria-description') !== text) el.setAttribute('aria-description', text);
+      if (described[id] === text) return;
+      described[id] = text;
+      byId(id).setAttribute('aria-description', text);
     },
     setEnabled(id, on) { const el = byId(id); if (el.disabled === on) el.disabled = !on; },
     focus(id) { byId(id).focus({ preventScroll: true }); },
@@ -648,8 +650,9 @@ var Tolvane = (() => {
       breathing = true;
       return new Promise((resolve) => nudge(() => { breathing = false; resolve(); }));
     },
-    // Once the program's stack has returned to the page.
-    served() { queueMicrotask(serveHeld); },
+    // Once the program's stack has returned to the page; only what waited is served, so a call
+    // that held nothing back queues nothing.
+    served() { if (held.length) queueMicrotask(serveHeld); },
     quit() {
       // The tab stays open, whoever opened it: the notice offers to start again.
       ended = true;
