@@ -13,7 +13,7 @@ namespace raster {
 // A Cls fills the whole image, which is the step's yardstick, and a placed drawing's fills are
 // most of a step: on x86-64 the widest stores the processor has, chosen when the program starts.
 void fillPixels(Pixel* from, Pixel* to, Pixel color);
-// rows rows of w pixels from at, stride pixels apart, in one colour.
+// Fills rows rows of w pixels from at, stride pixels apart, in one colour.
 void fillRows(Pixel* at, std::ptrdiff_t stride, int w, int rows, Pixel color);
 
 inline constexpr Pixel opaque = 0xFF000000;
