@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <utility>
+
 namespace platform::qt {
 
 namespace {
@@ -51,9 +53,23 @@ QFont GlyphSource::fontFor(const raster::FontKey& key) {
     return f;
 }
 
+const GlyphSource::Face& GlyphSource::faceFor(const raster::FontKey& key) const {
+    const auto found = faces_.find(key);
+    if (found != faces_.end())
+        return found->second;
+    // A lesson uses a handful of fonts; past this the list starts afresh.
+    constexpr std::size_t limit = 64;
+    if (faces_.size() >= limit)
+        faces_.clear();
+    QFont f = fontFor(key);
+    const int height = QFontMetrics(f).height();
+    return faces_.emplace(key, Face{std::move(f), height}).first->second;
+}
+
 raster::TextMetrics GlyphSource::metrics(const raster::FontKey& font, std::string_view utf8) const {
-    const QFontMetrics fm(fontFor(font));
-    return {fm.horizontalAdvance(qstr(utf8)), fm.height(), fm.ascent()};
+    const Face& face = faceFor(font);
+    const QFontMetrics fm(face.font);
+    return {fm.horizontalAdvance(qstr(utf8)), face.height, fm.ascent()};
 }
 
 // Rendering through Qt costs far more than painting the runs, and the same captions come back
@@ -65,12 +81,13 @@ std::vector<raster::GlyphRun> GlyphSource::runs(const raster::FontKey& key,
 
 // The scratch image leaves room around the text for any overhang.
 std::vector<raster::GlyphRun> GlyphSource::render(const raster::FontKey& key,
-                                                  std::string_view utf8) {
+                                                  std::string_view utf8) const {
     const QString text = qstr(utf8);
-    const QFont f = fontFor(key);
+    const Face& face = faceFor(key);
+    const QFont& f = face.font;
     const QFontMetrics fm(f);
     const int margin = 2 * key.pixels + 4;
-    QImage scratch(fm.horizontalAdvance(text) + 2 * margin, fm.height() + 2 * margin,
+    QImage scratch(fm.horizontalAdvance(text) + 2 * margin, face.height + 2 * margin,
                    QImage::Format_RGB32);
     scratch.fill(Qt::black);
     {

@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include <map>
+
 namespace platform::qt {
 
 class GlyphSource : public raster::GlyphSource {
@@ -17,9 +19,17 @@ class GlyphSource : public raster::GlyphSource {
     static QFont fontFor(const raster::FontKey& key);
 
   private:
-    static std::vector<raster::GlyphRun> render(const raster::FontKey& key, std::string_view utf8);
+    // A font kept with its line height: a QFont made afresh looks its face up again at its
+    // first measure, which each new text would pay.
+    struct Face {
+        QFont font;
+        int height;
+    };
+    const Face& faceFor(const raster::FontKey& key) const;
+    std::vector<raster::GlyphRun> render(const raster::FontKey& key, std::string_view utf8) const;
 
     mutable raster::GlyphCache cache_;
+    mutable std::map<raster::FontKey, Face> faces_;
 };
 
 } // namespace platform::qt
