@@ -16,9 +16,6 @@ void fillPixels(Pixel* from, Pixel* to, Pixel color);
 // Fills rows rows of w pixels from at, stride pixels apart, in one colour.
 void fillRows(Pixel* at, std::ptrdiff_t stride, int w, int rows, Pixel color);
 
-inline constexpr Pixel opaque = 0xFF000000;
-inline constexpr Pixel rgbMask = 0x00FFFFFF;
-
 // A row's run of pixels of one colour, in device pixels.
 struct Run {
     int y, x0, x1;

@@ -13,15 +13,19 @@ namespace raster {
 
 using Pixel = std::uint32_t;
 
+// The alpha byte, and the three colour bytes, of a pixel in either byte order.
+inline constexpr Pixel opaque = 0xFF000000;
+inline constexpr Pixel rgbMask = 0x00FFFFFF;
+
 // A pixel lies in memory in the byte order of the screen it goes to, so that it is handed over
 // as it lies: B, G, R, A (0xFFRRGGBB) as Qt's 32-bit images take it, or R, G, B, A as a
 // browser's canvas does, where the build defines TOLVANE_PIXELS_RGBA. Colours go in and come
 // out as 0xRRGGBB either way; the alpha byte is the top one in both.
 constexpr Pixel pixelOf(Rgb c) {
 #if defined(TOLVANE_PIXELS_RGBA)
-    return 0xFF000000u | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+    return opaque | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
 #else
-    return 0xFF000000u | (c & 0xFFFFFFu);
+    return opaque | (c & rgbMask);
 #endif
 }
 
@@ -29,7 +33,7 @@ constexpr Rgb rgbOf(Pixel p) {
 #if defined(TOLVANE_PIXELS_RGBA)
     return (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 #else
-    return p & 0xFFFFFFu;
+    return p & rgbMask;
 #endif
 }
 

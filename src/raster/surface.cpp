@@ -30,8 +30,8 @@ void fillPixels(Pixel* from, Pixel* to, Pixel color) {
 #endif
 }
 
-// The first row filled, the others copied from it: a copy is one bulk instruction everywhere,
-// where a fill without vectors (as in the browser) stores two pixels at a time.
+// The first row filled, the others copied from it: in the browser, which has no vectors, a
+// row's copy is one bulk instruction where its fill stores two pixels at a time.
 void fillRows(Pixel* at, std::ptrdiff_t stride, int w, int rows, Pixel color) {
     if (rows <= 0 || w <= 0)
         return;
