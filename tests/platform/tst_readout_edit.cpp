@@ -2,6 +2,7 @@
 #include "model/motion.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/kept_panel_style.h"
 #include "platform/qt/readout_edit.h"
 #include "support/lesson.h"
 
@@ -105,6 +106,9 @@ class TestReadoutEdit : public QObject {
     void clickAfterCopy_data();
     void clickAfterCopy();
     void programTextsAreOnlyPainted();
+    void newTextsShareOneKeptPanel();
+    void grabsLookAsQLineEdit_data();
+    void grabsLookAsQLineEdit();
     void untakenTextIsTaken_data();
     void untakenTextIsTaken();
     void screenReaderReadsTheShownText();
@@ -264,6 +268,52 @@ void TestReadoutEdit::programTextsAreOnlyPainted() {
             QCOMPARE(QString::fromStdString(w().text1().text()), readout(step));
         }
         QCOMPARE(laidOut.isEmpty(), round == 1);
+    }
+}
+
+// A run's new texts are each laid out and painted by QLineEdit, over the one panel its style
+// painted for the box's state; another state has its own.
+void TestReadoutEdit::newTextsShareOneKeptPanel() {
+    const auto* style = dynamic_cast<const platform::qt::KeptPanelStyle*>(box->style());
+    QVERIFY(style != nullptr);
+    showBothAsTheProgram(readout(0));
+    QVERIFY(same());
+    const int painted = style->panelsPainted();
+    for (int step = 1; step <= 30; ++step) {
+        showBothAsTheProgram(readout(step));
+        QVERIFY2(same(), qPrintable(QString("step %1").arg(step)));
+    }
+    QCOMPARE(style->panelsPainted(), painted);
+    setBoth([](QLineEdit& e) { e.setEnabled(false); });
+    showBothAsTheProgram("2.5");
+    QVERIFY(same());
+    QCOMPARE(style->panelsPainted(), painted + 1);
+}
+
+void TestReadoutEdit::grabsLookAsQLineEdit_data() {
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal r : {1.0, 1.5, 2.0, 3.0})
+        QTest::newRow(qPrintable(QString("at %1").arg(r))) << r;
+}
+
+// Painted into an image of another ratio than its screen's, as a grab for a larger picture is,
+// the box still looks as QLineEdit, before and after its text was kept.
+void TestReadoutEdit::grabsLookAsQLineEdit() {
+    QFETCH(qreal, ratio);
+    const auto grab = [ratio](QWidget* b) {
+        QImage image(b->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        b->render(&image);
+        return image;
+    };
+    for (int round = 0; round < 2; ++round) {
+        showBothAsTheProgram(readout(7 + round));
+        QApplication::processEvents();
+        QCOMPARE(grab(box), grab(twin));
+        showBothAsTheProgram(readout(7));
+        QApplication::processEvents();
+        QCOMPARE(grab(box), grab(twin));
     }
 }
 

@@ -21,4 +21,11 @@ std::optional<PaintedImage> paintedImage(const QPainter& p) {
                         QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()))};
 }
 
+bool drawsOneForOne(const QPainter& p, qreal ratio, QPointF at) {
+    const QTransform t = p.deviceTransform();
+    const QPointF device = t.map(at);
+    return t.type() <= QTransform::TxScale && t.m11() == ratio && t.m22() == ratio &&
+           device.x() == std::floor(device.x()) && device.y() == std::floor(device.y());
+}
+
 } // namespace platform::qt

@@ -18,4 +18,8 @@ struct PaintedImage {
 // pixels into the image; nothing for any other device or a place between pixels.
 std::optional<PaintedImage> paintedImage(const QPainter& p);
 
+// Whether an image of the given ratio, drawn by the painter at a logical point, falls on device
+// pixels one for one: the painter only scales, by that ratio, and the point lands on a pixel.
+bool drawsOneForOne(const QPainter& p, qreal ratio, QPointF at);
+
 } // namespace platform::qt

@@ -1,12 +1,15 @@
 // The readout's line edit: copies of QLineEdit's own painting, keyed on what that painting shows.
 #include "platform/qt/readout_edit.h"
 
+#include "platform/qt/kept_panel_style.h"
 #include "platform/qt/painted_image.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QDragEnterEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
@@ -57,6 +60,12 @@ size_t qHash(const ReadoutEdit::Look& l, size_t seed) {
 // Until the pixels QLineEdit leaves unpainted are known, a new text is kept before it is
 // painted, so that its first painting is already a copy; from then on its first painting is kept.
 ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent) {
+    // A run's new texts are painted by QLineEdit, whose panel under them is then copied.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
+        auto* style = new KeptPanelStyle(base);
+        style->setParent(this);
+        setStyle(style);
+    }
     connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::keepBeforePainting);
     QAccessible::installActivationObserver(this);
 }
@@ -259,18 +268,20 @@ void ReadoutEdit::paintEvent(QPaintEvent* e) {
     if (echoMode() != Normal || hasSelectedText())
         catchUpText();
     const bool copy = copyable();
-    const auto at = copy ? kept_.constFind(lookNow()) : kept_.cend();
-    if (at == kept_.cend()) {
-        catchUpText();
-        QLineEdit::paintEvent(e);
-        scrollBehind_ = false;
-        if (copy && !keepPainted(*e))
-            keepLater();
-        return;
+    if (const auto at = copy ? kept_.constFind(lookNow()) : kept_.cend(); at != kept_.cend()) {
+        QPainter p(this);
+        // Into a device of another ratio, as a grab at another scale, a copy would be resampled.
+        if (drawsOneForOne(p, at.key().ratio, QPointF())) {
+            p.drawImage(QPoint(), *at);
+            scrollBehind_ = true;
+            return;
+        }
     }
-    QPainter p(this);
-    p.drawImage(QPoint(), *at);
-    scrollBehind_ = true;
+    catchUpText();
+    QLineEdit::paintEvent(e);
+    scrollBehind_ = false;
+    if (copy && !keepPainted(*e))
+        keepLater();
 }
 
 // A click or a drop finds its place in the text from where QLineEdit last
