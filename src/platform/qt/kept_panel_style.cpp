@@ -3,11 +3,8 @@
 
 #include "platform/qt/painted_image.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionFrame>
-
-#include <cmath>
 
 namespace platform::qt {
 
@@ -61,9 +58,8 @@ void KeptPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
 // device pixel; it blends as the painting where it is drawn over whole.
 std::optional<KeptPanelStyle::Key> KeptPanelStyle::keyFor(const QStyleOptionFrame& frame,
                                                           const QPainter& p) {
-    const QPaintEngine* engine = p.paintEngine();
-    const QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
-    if (!target || target->devType() != QInternal::Image || !p.device())
+    const QImage* target = imageUnder(p);
+    if (!target || !p.device())
         return {};
     const qreal ratio = p.device()->devicePixelRatioF();
     if (!drawsOneForOne(p, ratio, frame.rect.topLeft()) ||
@@ -79,16 +75,14 @@ std::optional<KeptPanelStyle::Key> KeptPanelStyle::keyFor(const QStyleOptionFram
     k.direction = frame.direction;
     k.palette = frame.palette.cacheKey();
     k.ratio = ratio;
-    k.format = static_cast<const QImage*>(target)->format();
+    k.format = target->format();
     k.hints = int(p.renderHints());
     return k;
 }
 
 QImage KeptPanelStyle::painted(const QStyleOptionFrame& frame, const QWidget* widget,
                                const Key& key) const {
-    const QSize size(static_cast<int>(std::ceil(frame.rect.width() * key.ratio)),
-                     static_cast<int>(std::ceil(frame.rect.height() * key.ratio)));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(deviceSize(frame.rect.size(), key.ratio), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(key.ratio);
     {

@@ -43,11 +43,6 @@ bool onDevicePixels(const QWidget* w) {
     return origin.x() == std::floor(origin.x()) && origin.y() == std::floor(origin.y());
 }
 
-QSize deviceSize(QSize size, qreal ratio) {
-    return {static_cast<int>(std::ceil(size.width() * ratio)),
-            static_cast<int>(std::ceil(size.height() * ratio))};
-}
-
 } // namespace
 
 size_t qHash(const ReadoutEdit::Look& l, size_t seed) {
