@@ -443,8 +443,34 @@ test('accessible names, readable panels and the tab order', async () => {
   equal([s.px, s.checks[2]], [301, 1], 'space works 出す and 表');
   await focus(page, 'susumu');
   await page.key('Enter');
-  equal(await page.evaluate(() => document.getElementById('hyo').getAttribute('aria-description')), '1 0',
-    'the table reads out its columns');
+  await page.waitFor(() => document.getElementById('hyo').getAttribute('aria-description') === '1 0');
+  await done(page);
+});
+
+// A picture's description is written at once after a rest, and for a run of quick changes
+// once at the end of each quarter second: the last one is never lost, the ones between are
+// never written.
+test('a picture tells what it shows at once after a rest, and a quick run of steps once', async () => {
+  const page = await engine.open();
+  const told = () => page.evaluate(() => document.getElementById('kokuban').getAttribute('aria-description'));
+  const before = await told();
+  await pause(300);
+  await click(page, 'susumu');
+  const atOnce = await told();
+  await pause(400);
+  check(atOnce !== before && atOnce === await told(), `a press after a rest, told at once: ${before} → ${atOnce}`);
+  const writes = await page.evaluate(() => {
+    const board = document.getElementById('kokuban');
+    window.writes = [];
+    new MutationObserver((m) => window.writes.push(...m.map(() => board.getAttribute('aria-description'))))
+      .observe(board, { attributes: true, attributeFilter: ['aria-description'] });
+    for (let i = 0; i < 9; ++i) window.tolvane.click(4);
+    return new Promise((resolve) => setTimeout(() => resolve(window.writes), 600));
+  });
+  // Ten steps have moved P 5 cm.
+  const last = 'ます1 空き、ます2 空き、ます3 空き、距離 x 5 cm';
+  check(writes.length >= 1 && writes.length <= 2, `nine quick steps wrote ${writes.length} descriptions`);
+  equal([writes.at(-1), await told()], [last, last], 'the last step told');
   await done(page);
 });
 

@@ -44,6 +44,7 @@ EM_JS(void, js_put,
       { Tolvane.put(box, wasmMemory, rgba, width, height, x, y, w, h); });
 EM_JS(void, js_describe, (const char* id, const char* text),
       { Tolvane.describe(UTF8ToString(id), UTF8ToString(text)); });
+EM_JS(int, js_may_describe, (int box), { return Tolvane.mayDescribe(box); });
 EM_JS(void, js_form_size, (int w, int h), { Tolvane.formSize(w, h); });
 EM_JS(void, js_quit, (), { Tolvane.quit(); });
 
@@ -132,10 +133,22 @@ void Form1Window::present(Box& b) {
     raster::Picture& p = *b.picture;
     for (const raster::Rect& area : p.takeDamage())
         copyToCanvas(b, area);
-    if (p.recordedTextVersion() != b.textVersion) {
-        b.textVersion = p.recordedTextVersion();
-        js_describe(b.id.c_str(), p.recordedText().c_str());
-    }
+    if (p.recordedTextVersion() != b.textVersion && js_may_describe(b.index))
+        describe(b);
+}
+
+// A screen reader reads a picture's description when it comes to it, so a run's every step
+// need not rebuild it: the page lets a picture's description be written at once after a rest,
+// and asks for the last one itself after a run of changes.
+void Form1Window::describe(Box& b) {
+    b.textVersion = b.picture->recordedTextVersion();
+    js_describe(b.id.c_str(), b.picture->recordedText().c_str());
+}
+
+void Form1Window::describe(int box) {
+    Box& b = boxes_.at(static_cast<std::size_t>(box));
+    if (!ended_ && b.picture->recordedTextVersion() != b.textVersion)
+        describe(b);
 }
 
 // The composed pixels of a logical area, already in the canvas's byte order, R, G, B, A, as

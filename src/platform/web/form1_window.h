@@ -31,6 +31,8 @@ class Form1Window : public platform::Form1Window {
     raster::Picture& picture(int box);
     // Copies what changed on the pictures to their canvases.
     void present();
+    // Writes a picture's description if it changed since it was last written.
+    void describe(int box);
     // The page fitted itself anew; the pictures move to the nearest baked ratio.
     void setDeviceRatio(double wanted);
     double ratio() const { return kokuban.devicePixelRatio(); }
@@ -50,6 +52,7 @@ class Form1Window : public platform::Form1Window {
         int textVersion = -1;
     };
     void present(Box& b);
+    void describe(Box& b);
     void copyToCanvas(Box& b, const raster::Rect& area);
     void sizeCanvas(Box& b);
 

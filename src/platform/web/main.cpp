@@ -113,6 +113,12 @@ EMSCRIPTEN_KEEPALIVE void tolvane_present() {
         lesson->window->present();
 }
 
+// The page's call for a description it held back.
+EMSCRIPTEN_KEEPALIVE void tolvane_describe(int box) {
+    if (lesson && lesson->form && box >= 0 && box < platform::web::Form1Window::PictureCount)
+        lesson->window->describe(box);
+}
+
 // Test hooks: a picture's composed pixels hashed, and the lesson's state, into Tolvane.result.
 EMSCRIPTEN_KEEPALIVE void tolvane_hash(int box) {
     if (!lesson || !lesson->form || box < 0 || box >= platform::web::Form1Window::PictureCount)

@@ -11,6 +11,9 @@ var Tolvane = (() => {
   const stage = byId('stage');
   const form = byId('Form1');
   const canvases = {}, contexts = {}, pictures = [], described = {};
+  // The ms between two writes of a picture's description, and each picture's last write and
+  // the timer that writes it when its interval ends.
+  const describeEvery = 250, describedAt = [], describeTimers = [];
   let formW = 630, formH = 541, ready = false, ended = false;
   let wakeSleep = null;
   // A task as soon as the browser can run one, without the clamping of timers.
@@ -592,6 +595,24 @@ var Tolvane = (() => {
         p.at = at;
       }
       p.context.putImageData(p.image, 0, 0, x, y, w, h);
+    },
+    // A picture's description is written at once after a rest of describeEvery, and during a
+    // run of changes once at the end of each such interval, for the last of them: a screen
+    // reader reads it when it comes to the picture, and a run need not rebuild it at each step.
+    mayDescribe(box) {
+      const now = performance.now();
+      if (!describeTimers[box] && !(now - (describedAt[box] ?? -Infinity) < describeEvery)) {
+        describedAt[box] = now;
+        return 1;
+      }
+      if (!describeTimers[box]) {
+        describeTimers[box] = setTimeout(() => {
+          describeTimers[box] = 0;
+          describedAt[box] = performance.now();
+          if (ready && !ended) Module._tolvane_describe(box);
+        }, describedAt[box] + describeEvery - now);
+      }
+      return 0;
     },
     // A write of what an element already holds is left out: it would still cost a style
     // recalculation, and a step repeats several (ストップ enabled, the same description). Only
