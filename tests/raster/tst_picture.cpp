@@ -131,6 +131,8 @@ class TestPicture : public QObject {
     void composingTheDamageShowsAll();
     void lineComposedInPiecesIsThePensStroke_data();
     void lineComposedInPiecesIsThePensStroke();
+    void labelBoundsHoldWhatItPaints_data();
+    void labelBoundsHoldWhatItPaints();
 };
 
 void TestPicture::movedItemDamagesItsPlaces_data() {
@@ -300,3 +302,34 @@ void TestPicture::lineComposedInPiecesIsThePensStroke() {
 
 QTEST_MAIN(TestPicture)
 #include "tst_picture.moc"
+
+void TestPicture::labelBoundsHoldWhatItPaints_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("opaque");
+    for (const double r : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        const QByteArray at = " at " + QByteArray::number(r);
+        QTest::newRow("Ｐ" + at) << r << "Ｐ" << false << false;
+        QTest::newRow("χcm, bold" + at) << r << "χcm" << true << false;
+        QTest::newRow("Ａ, opaque" + at) << r << "Ａ" << false << true;
+        QTest::newRow("点Ｐが動いた距離χ" + at) << r << "点Ｐが動いた距離χ" << false << false;
+    }
+}
+
+// A moving label damages its bounds at both places, so they must hold every pixel it paints at
+// every ratio: glyphs reaching past the line box, and an opaque back rounded outward.
+void TestPicture::labelBoundsHoldWhatItPaints() {
+    QFETCH(double, ratio);
+    QFETCH(QString, caption);
+    QFETCH(bool, bold);
+    QFETCH(bool, opaque);
+    Picture p(300, 200, green, testGlyphs(), ratio);
+    const raster::Image bare = p.composed();
+    OverlayLabel label{
+        caption.toStdString(), {"ＭＳ Ｐゴシック", 18, bold, white, opaque, red}, 100, 100};
+    p.add(label, 0);
+    const Rect painted = differing(p.composed(), bare);
+    QVERIFY(!painted.isEmpty());
+    QVERIFY(p.toDeviceArea(label.bounds()).contains(painted));
+}
