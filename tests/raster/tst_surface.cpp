@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -168,6 +169,8 @@ class TestSurface : public QObject {
     void rescaleDrawsAfresh();
     void rescaleAfterOverdrawing_data();
     void rescaleAfterOverdrawing();
+    void stampPaintsAgainWhatWasDrawnOver_data();
+    void stampPaintsAgainWhatWasDrawnOver();
 };
 
 enum class Form { Absolute, Offset, FromCurrent };
@@ -840,6 +843,68 @@ void TestSurface::rescaleAfterOverdrawing() {
     overdraw(direct, kind, 3000);
     moved.rescale(to);
     QVERIFY(sameBytes(toQImage(moved.image()), toQImage(direct.image())));
+}
+
+// A frame as the graph's: level lines, upright lines across them in another colour and a print
+// over both, so that the runs of a row overlap and the last drawn must win.
+void drawCrossedFrame(Surface& s) {
+    s.setDrawWidth(1);
+    for (int k = 0; k < 6; ++k)
+        s.lineBy(10, 20 + 30 * k, 250, 0, Rgb(0x008000));
+    s.setDrawWidth(2);
+    for (int k = 0; k < 9; ++k)
+        s.lineBy(14 + 31 * k, 10, 0, 170, Rgb(0x0000FF));
+    s.setFont("ＭＳ Ｐゴシック", true, 14.25);
+    s.setForeColor(white);
+    s.setCurrentX(40);
+    s.setCurrentY(76);
+    s.print("12.5 cm² の面積");
+}
+
+using Segments = std::vector<std::array<double, 4>>;
+
+void TestSurface::stampPaintsAgainWhatWasDrawnOver_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<Segments>("segments");
+    // Short strokes such as a graph's segments, on and across the edges of the columns the
+    // stamp is kept in (each 64 device pixels wide), and one across the whole frame.
+    const Segments shortOnes{{60, 70, 66, 90},     {120, 15, 131, 40}, {31, 100, 33, 104},
+                             {200, 150, 190, 160}, {127, 76, 129, 77}, {250, 20, 262, 25}};
+    for (const double r : {1.0, 1.5, 2.0}) {
+        const QByteArray at = " at " + QByteArray::number(r);
+        QTest::newRow("short strokes" + at) << r << shortOnes;
+        QTest::newRow("a stroke across it all" + at) << r << Segments{{5, 5, 270, 185}};
+    }
+}
+
+// Drawn over and then stamped again, the frame's pixels are those of drawing it again whole:
+// every overlapping run painted again in its order, nothing painted beyond what was drawn over.
+void TestSurface::stampPaintsAgainWhatWasDrawnOver() {
+    QFETCH(double, ratio);
+    QFETCH(Segments, segments);
+    Surface stamped = board(280, 200, ratio), drawn = board(280, 200, ratio);
+    // Kept pixels are painted again only under the settings the stamp was made from.
+    const auto stampFrame = [&stamped] {
+        stamped.setDrawWidth(1);
+        stamped.setFont("ＭＳ Ｐゴシック", true, 14.25);
+        stamped.setCurrentX(0);
+        stamped.setCurrentY(0);
+        stamped.stamp("frame", [&stamped] { drawCrossedFrame(stamped); });
+    };
+    stampFrame();
+    drawCrossedFrame(drawn);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const auto& l = segments[i];
+        const Rgb c = i % 2 == 0 ? red : Rgb(0x00FFFF);
+        for (Surface* s : {&stamped, &drawn}) {
+            s->setDrawWidth(3);
+            s->line(l[0], l[1], l[2], l[3], c);
+        }
+        stampFrame();
+        drawCrossedFrame(drawn);
+        QVERIFY2(sameBytes(toQImage(stamped.image()), toQImage(drawn.image())),
+                 qPrintable(QString("after stroke %1").arg(i)));
+    }
 }
 
 #include "tst_surface.moc"
