@@ -596,12 +596,11 @@ var Tolvane = (() => {
       }
       p.context.putImageData(p.image, 0, 0, x, y, w, h);
     },
-    // A picture's description is written at once after a rest of describeEvery, and during a
-    // run of changes once at the end of each such interval, for the last of them: a screen
-    // reader reads it when it comes to the picture, and a run need not rebuild it at each step.
+    // Whether a picture's new description may be written now: at once after describeEvery
+    // without a write; else the page asks for the last one when that interval ends.
     mayDescribe(box) {
       const now = performance.now();
-      if (!describeTimers[box] && !(now - (describedAt[box] ?? -Infinity) < describeEvery)) {
+      if (!describeTimers[box] && now - (describedAt[box] ?? -Infinity) >= describeEvery) {
         describedAt[box] = now;
         return 1;
       }
