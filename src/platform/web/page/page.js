@@ -599,18 +599,17 @@ var Tolvane = (() => {
     // Whether a picture's new description may be written now: at once after describeEvery
     // without a write; else the page asks for the last one when that interval ends.
     mayDescribe(box) {
+      if (describeTimers[box]) return 0;
       const now = performance.now();
-      if (!describeTimers[box] && now - (describedAt[box] ?? -Infinity) >= describeEvery) {
+      if (now - (describedAt[box] ?? -Infinity) >= describeEvery) {
         describedAt[box] = now;
         return 1;
       }
-      if (!describeTimers[box]) {
-        describeTimers[box] = setTimeout(() => {
-          describeTimers[box] = 0;
-          describedAt[box] = performance.now();
-          if (ready && !ended) Module._tolvane_describe(box);
-        }, describedAt[box] + describeEvery - now);
-      }
+      describeTimers[box] = setTimeout(() => {
+        describeTimers[box] = 0;
+        describedAt[box] = performance.now();
+        if (ready && !ended) Module._tolvane_describe(box);
+      }, describedAt[box] + describeEvery - now);
       return 0;
     },
     // A write of what an element already holds is left out: it would still cost a style
