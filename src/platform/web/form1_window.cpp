@@ -137,9 +137,8 @@ void Form1Window::present(Box& b) {
         describe(b);
 }
 
-// A screen reader reads a picture's description when it comes to it, so a run's every step
-// need not rebuild it: the page lets a picture's description be written at once after a rest,
-// and asks for the last one itself after a run of changes.
+// A screen reader reads a picture's description when it comes to it, so a run's steps need not
+// each rebuild it: the page says when one may be written (mayDescribe).
 void Form1Window::describe(Box& b) {
     b.textVersion = b.picture->recordedTextVersion();
     js_describe(b.id.c_str(), b.picture->recordedText().c_str());
