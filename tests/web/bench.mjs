@@ -2,17 +2,35 @@
 // the CPU slowed 4× where the engine's driver can slow it, one full step against native, and a
 // run at speed 20 with its wall time and CPU; in Chromium the run's CPU by process and thread.
 // usage: node bench.mjs [NATIVE_STEP_US [NATIVE_STEP_AND_REPAINT_US]]; TOLVANE_WEB_ENGINES names
-// the engines (all three by default), measured one after the other.
+// the engines (all three by default), measured one after the other. With TOLVANE_NATIVE_BENCH,
+// the desktop's benchmark program, the native figures are taken by it beside each engine's.
+import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { click, drag, fill, pagePath, pause, waitState } from './common.mjs';
 import { engineNames, startEngine } from './engines.mjs';
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-const nativeStepUs = Number(process.argv[2]) || 0;
-const nativeRepaintUs = Number(process.argv[3]) || 0;
+const nativeBench = process.env.TOLVANE_NATIVE_BENCH;
+const givenNative = { step: Number(process.argv[2]) || 0, repaint: Number(process.argv[3]) || 0 };
 const pct = (x, wall) => `${(100 * x / wall).toFixed(2)} %`;
 const sum = (o) => Object.values(o).reduce((a, b) => a + b, 0);
+
+// The native step and the step with its repaint in µs, medians of 9 runs of the desktop's own
+// benchmark on its headless platform. On a shared machine every figure, native and browser alike,
+// moved by up to twice as much between calls minutes apart: a ratio compares figures taken just
+// before and just after the browser's own.
+function nativeFigures() {
+  const out = execFileSync(nativeBench, ['--benchmark_filter=^BM_susumuStep',
+    '--benchmark_repetitions=9', '--benchmark_report_aggregates_only=true'],
+  { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  const us = (name) => {
+    const m = out.match(new RegExp(`^${name}/manual_time_median\\s+([\\d.]+) (ns|us|ms)`, 'm'));
+    if (!m) throw new Error(`no median of ${name} in the native benchmark's output`);
+    return Number(m[1]) * { ns: 1e-3, us: 1, ms: 1e3 }[m[2]];
+  };
+  return { step: us('BM_susumuStep'), repaint: us('BM_susumuStepAndRepaint') };
+}
 
 // Navigation start to the first frame with the board's green on its canvas, median of n.
 async function firstFrame(engine, n, options = {}) {
@@ -268,7 +286,9 @@ async function figures(name) {
   const server = await isolatedServer();
   const isolated = await engine.open({ viewport: { width: 1100, height: 720 }, url: server.url });
   const fineClockUs = await clockStep(isolated);
+  const nativeBefore = nativeBench ? nativeFigures() : givenNative;
   const { stepUs, handlerUs, coldStepUs, coldHandlerUs, longRunUs, warmS } = await stepFigures(isolated);
+  const nativeAfter = nativeBench ? nativeFigures() : givenNative;
   await isolated.close();
   server.close();
   const page = await engine.open({ viewport: { width: 1100, height: 720 } });
@@ -293,10 +313,20 @@ async function figures(name) {
   console.log(`    the page's clock moves in steps of ${fileClockUs.toFixed(1)} µs opened from a file, ${fineClockUs.toFixed(1)} µs ` +
     `served cross-origin isolated, as the step figures are taken, after ${warmS.toFixed(1)} s of untimed batches; ` +
     `ten whole batches in one interval, 最初に included less its own time, give ${longRunUs.toFixed(1)} µs a step with the canvas copy`);
-  if (nativeStepUs)
-    console.log(`    native step: ${nativeStepUs.toFixed(0)} µs; browser / native: ${(handlerUs / nativeStepUs).toFixed(2)}× (target ≤ 3×)`);
-  if (nativeRepaintUs)
-    console.log(`    native step with its repaint: ${nativeRepaintUs.toFixed(0)} µs; browser with its canvas copy / native: ${(stepUs / nativeRepaintUs).toFixed(2)}× (target ≤ 1.5×)`);
+  const native = (key) => (nativeBefore[key] + nativeAfter[key]) / 2;
+  const nativeText = (key) => (nativeBench
+    ? `${nativeBefore[key].toFixed(0)} µs just before the browser's steps and ${nativeAfter[key].toFixed(0)} µs just after`
+    : `${native(key).toFixed(0)} µs`);
+  const against = nativeBench ? 'their mean' : 'native';
+  if (native('step'))
+    console.log(`    native step: ${nativeText('step')}; browser / ${against}: ${(handlerUs / native('step')).toFixed(2)}× (target ≤ 3×)`);
+  if (native('repaint'))
+    console.log(`    native step with its repaint: ${nativeText('repaint')}; browser with its canvas copy / ${against}: ` +
+      `${(stepUs / native('repaint')).toFixed(2)}× (target ≤ 1.5×)`);
+  const moved = (key) => Math.abs(nativeBefore[key] - nativeAfter[key]) > 0.15 * native(key);
+  if (nativeBench && (moved('step') || moved('repaint')))
+    console.log('    the native figures before and after differ by more than 15 %: the machine\'s speed moved ' +
+      'during these figures, and their ratios are not to be trusted');
   console.log(`  自動 at speed 20, 30 steps (median of 3): wall ${run.wall.toFixed(3)} s (target 3.000 s ± 1 %: ` +
     `30 pauses of 100 ms, each from its step's end, and the 30 steps), ` +
     `CPU of all browser processes ${pct(run.cpu, run.wall)} of the wall time (target < 2 %); ` +
