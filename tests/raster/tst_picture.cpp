@@ -300,9 +300,6 @@ void TestPicture::lineComposedInPiecesIsThePensStroke() {
     }
 }
 
-QTEST_MAIN(TestPicture)
-#include "tst_picture.moc"
-
 void TestPicture::labelBoundsHoldWhatItPaints_data() {
     QTest::addColumn<double>("ratio");
     QTest::addColumn<QString>("caption");
@@ -333,3 +330,6 @@ void TestPicture::labelBoundsHoldWhatItPaints() {
     QVERIFY(!painted.isEmpty());
     QVERIFY(p.toDeviceArea(label.bounds()).contains(painted));
 }
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"
